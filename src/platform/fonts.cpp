@@ -362,7 +362,12 @@ void drawText(const String& text, float x, float y, bool centreX, bool centreY)
     const float baseline = (centreY ? -std::floor(font.height / 2.f) : 0.f) + font.ascent;
     const float m00 = st.rotCos * st.scaleX, m01 = -st.rotSin * st.scaleY;
     const float m10 = st.rotSin * st.scaleX, m11 = st.rotCos * st.scaleY;
-    const float ax = x + st.originX, ay = y + st.originY;
+    float ax = x + st.originX, ay = y + st.originY;
+    if (st.rotation == 0.f) {
+        // Whole pixels keep unrotated glyphs as sharp as they were rasterised.
+        ax = std::floor(ax + 0.5f);
+        ay = std::floor(ay + 0.5f);
+    }
     const uint32_t a = static_cast<uint32_t>(std::lround(st.alpha * 255.f));
     const uint32_t c = static_cast<uint32_t>(st.r) | (static_cast<uint32_t>(st.g) << 8) |
                        (static_cast<uint32_t>(st.b) << 16) | (a << 24);
