@@ -5,9 +5,10 @@
 
 namespace {
 
+// Both sides upper-cased, compared character by character.
 bool sameName(StringView a, StringView b)
 {
-    return upper(a) == upper(b);
+    return equalsNoCase(a, b);
 }
 
 // Integral numbers are written as integers; anything else as the text it is held as.
