@@ -5,9 +5,10 @@
 
 namespace {
 
+// Both sides upper-cased, compared character by character.
 bool sameName(StringView a, StringView b)
 {
-    return upper(a) == upper(b);
+    return equalsNoCase(a, b);
 }
 
 // Integral numbers are written as integers; anything else as the text it is held as.
@@ -53,6 +54,20 @@ std::vector<String> TKDFEntry::createArray(int n)
 }
 
 // ---------------------------------------------------------------- TKDFGroup
+
+TKDFGroup::~TKDFGroup()
+{
+    std::vector<std::shared_ptr<TKDFGroup>> pending = std::move(_listaGrup);
+    while (!pending.empty()) {
+        auto g = std::move(pending.back());
+        pending.pop_back();
+        if (g.use_count() == 1) {
+            for (auto& sub : g->_listaGrup)
+                pending.push_back(std::move(sub));
+            g->_listaGrup.clear();
+        }
+    }
+}
 
 String TKDFGroup::save(const String& indent) const
 {
