@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -15,6 +16,11 @@ struct TokenCase {
     String text;
     std::vector<TokenList> declarations;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class TokenizerTest : public ::testing::TestWithParam<TokenCase> {};
 
