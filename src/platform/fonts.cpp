@@ -147,7 +147,7 @@ TImageFont::~TImageFont()
 {
     for (auto& page : pages)
         if (page.texture != 0)
-            detail::gl::releaseTexture(page.texture);
+            detail::gl::releaseTexture(page.texture, page.textureGen);
 }
 
 namespace {
@@ -158,7 +158,7 @@ bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
     if (w + 2 > kPageSize || h + 2 > kPageSize)
         return false;
     if (font.pages.empty())
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
     auto* p = &font.pages.back();
     if (p->shelfX + w + 1 > kPageSize) {
         p->shelfX = 1;
@@ -166,7 +166,7 @@ bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
         p->shelfH = 0;
     }
     if (p->shelfY + h + 1 > kPageSize) {
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
         p = &font.pages.back();
     }
     page = static_cast<int>(font.pages.size()) - 1;
