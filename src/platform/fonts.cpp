@@ -185,6 +185,8 @@ void pixelGlyph(TImageFont& font, char16_t ch, detail::Glyph& g)
         return;
     if (ch < 32 || ch > 126)
         ch = u'?';
+    if (detail::headlessBackend())
+        return;
     const uint8_t* rows = kPixelFont + (ch - 32) * kPixelRows;
     int page = 0, px = 0, py = 0;
     if (!reserve(font, kPixelW, kPixelRows, page, px, py))
@@ -217,9 +219,10 @@ void faceGlyph(TImageFont& font, char16_t ch, detail::Glyph& g)
         FT_Outline_Embolden(&slot->outline, strength);
         extra = static_cast<int>((strength + 63) >> 6);
     }
-    if (FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-        return;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
+    // Headless runs only measure text: no bitmaps are kept.
+    if (detail::headlessBackend() || FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return;
     const FT_Bitmap& bm = slot->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     if (w == 0 || h == 0)
