@@ -11,10 +11,11 @@ float frameDelta = 0.f;
 namespace {
 
 // Every live timer; nothing reads it beyond keeping the registry honest.
+// Never freed, so global timers destroyed at exit still find it.
 std::vector<TDeltaTime*>& frameTimers()
 {
-    static std::vector<TDeltaTime*> timers;
-    return timers;
+    static auto* const timers = new std::vector<TDeltaTime*>;
+    return *timers;
 }
 
 } // namespace
