@@ -58,6 +58,7 @@ protected:
     void clampAlphaAndScale();
     bool finished() const;
     void move();
+    void drawScaled(float scaleX, float scaleY);
 };
 
 // Thrown upwards and pulled back by ayAd every update.
