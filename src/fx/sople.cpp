@@ -3,6 +3,7 @@
 #include "core/config.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::array<std::shared_ptr<TSopel>, SOPLE_COUNT> sople = {
     std::make_shared<TSopel>(), std::make_shared<TSopel>(), std::make_shared<TSopel>(), std::make_shared<TSopel>(),
@@ -13,7 +14,7 @@ namespace {
 // Truncated toward zero; a damaged file's huge number cannot overflow.
 int offsetOf(float v)
 {
-    return static_cast<int>(std::clamp(v, -100000.f, 100000.f));
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, -100000.f, 100000.f)) : 0;
 }
 
 } // namespace
