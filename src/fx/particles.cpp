@@ -2,6 +2,7 @@
 
 #include "core/frame_timer.h"
 #include "gui/gui_object.h"
+#include "match3/main_game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,15 +50,15 @@ const ParticleList& orDefault(const ParticleList& list)
     return list ? list : particles;
 }
 
-// The level screen's own lists; the default list until a level screen exists.
+// The level screen's own lists; the default list when there is none.
 ParticleList levelTextParticles()
 {
-    return particles;
+    return mainGame && mainGame->textParticles ? mainGame->textParticles : particles;
 }
 
 ParticleList levelChainParticles()
 {
-    return particles;
+    return mainGame && mainGame->chainParticles ? mainGame->chainParticles : particles;
 }
 
 template <class T>
