@@ -32,6 +32,13 @@ public:
     std::vector<std::shared_ptr<TKDFGroup>> _listaGrup;  // file order
     std::vector<std::shared_ptr<TKDFEntry>> _listaWpisow; // file order
 
+    TKDFGroup() = default;
+    TKDFGroup(const TKDFGroup&) = default;
+    TKDFGroup& operator=(const TKDFGroup&) = default;
+    // Releases nested groups without recursion, so a hostile file nested
+    // thousands deep cannot exhaust the stack.
+    ~TKDFGroup();
+
     // The group's text at that indent; an unnamed group has no header or closing line.
     String save(const String& indent) const;
     // Debug dump to standard output.
