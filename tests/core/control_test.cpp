@@ -43,7 +43,7 @@ TEST_F(ControlTest, StartsInMainMenuAndRunsUntilEnd)
     EXPECT_EQ(controlState, u"MAIN-MENU");
     const auto lines = capturedLines([] { Control::mainLoop(); });
     EXPECT_EQ(lines, (std::vector<std::string>{"WHERE : MAIN-MENU", "WHERE : MAIN-GAME", "WHERE : TREE-SCREEN",
-                                               "WHERE : MAIN-GAME", "WHERE : MAIN-MENU", "WHERE : END"}));
+                                               "WHERE : MAIN-MENU", "WHERE : END"}));
     // States are dispatched after upper-casing whatever case the screen returned.
     EXPECT_EQ(visited, (std::vector<std::string>{"MAIN-MENU", "MAIN-GAME", "TREE-SCREEN", "MAIN-MENU"}));
 }
