@@ -42,6 +42,7 @@ struct Voice {
     float prevL = 0.0f, prevR = 0.0f, curL = 0.0f, curR = 0.0f;
     double frac = 2.0; // two frames to pull before the first output
     double step = 1.0; // source frames per device frame
+    bool sourceEnded = false;
 };
 using VoicePtr = std::shared_ptr<Voice>;
 
@@ -53,8 +54,11 @@ struct Mixer {
     std::vector<VoicePtr> voices; // voices on the device
     std::vector<float> mixBuf;    // stereo floats, sized when the device opens
     SDL_AudioDeviceID device = 0;
+    bool manual = false; // mixing by hand with no device (tests)
     int rate = 0;
     bool subsystemUp = false;
+
+    bool running() const { return device != 0 || manual; }
 };
 
 // Never destroyed: channels may be released by destructors that run at exit.
@@ -72,9 +76,14 @@ void mixVoice(Voice& v, float* out, size_t frames)
         while (v.frac >= 1.0) {
             v.prevL = v.curL;
             v.prevR = v.curR;
-            if (!v.source->nextFrame(v.curL, v.curR)) {
+            if (v.sourceEnded) {
                 v.finished.store(true);
                 return;
+            }
+            if (!v.source->nextFrame(v.curL, v.curR)) {
+                // The last frame still sounds, easing into silence.
+                v.sourceEnded = true;
+                v.curL = v.curR = 0.0f;
             }
             v.frac -= 1.0;
         }
@@ -85,11 +94,9 @@ void mixVoice(Voice& v, float* out, size_t frames)
     }
 }
 
-void mixCallback(void*, Uint8* stream, int len)
+void mixStereo(int16_t* out, size_t left)
 {
     Mixer& m = mixer();
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    size_t left = static_cast<size_t>(len) / (2 * sizeof(int16_t));
     std::lock_guard guard(m.lock);
     const size_t block = m.mixBuf.size() / 2;
     while (left > 0) {
@@ -106,6 +113,11 @@ void mixCallback(void*, Uint8* stream, int len)
         out += 2 * n;
         left -= n;
     }
+}
+
+void mixCallback(void*, Uint8* stream, int len)
+{
+    mixStereo(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / (2 * sizeof(int16_t)));
 }
 
 // Takes the stopped and finished voices off the device. Their decoders are
@@ -166,7 +178,7 @@ namespace detail {
 void audioInit(Backend backend)
 {
     Mixer& m = mixer();
-    if (backend == Backend::Headless || m.device != 0)
+    if (backend == Backend::Headless || m.running())
         return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No sound (%s): running silently\n", SDL_GetError());
@@ -195,11 +207,27 @@ void audioInit(Backend backend)
     SDL_PauseAudioDevice(id, 0);
 }
 
+void openMixerWithoutDevice(int rate)
+{
+    Mixer& m = mixer();
+    if (m.running() || rate <= 0)
+        return;
+    m.rate = rate;
+    m.mixBuf.assign(static_cast<size_t>(requestedBlock) * 2, 0.0f);
+    m.manual = true;
+}
+
+void mixOutput(int16_t* out, size_t frames)
+{
+    mixStereo(out, frames);
+}
+
 void audioShutdown()
 {
     Mixer& m = mixer();
-    if (m.device != 0) {
-        SDL_CloseAudioDevice(m.device); // waits for a running callback
+    if (m.running()) {
+        if (m.device != 0)
+            SDL_CloseAudioDevice(m.device); // waits for a running callback
         std::vector<VoicePtr> done;
         {
             std::lock_guard guard(m.lock);
@@ -207,6 +235,7 @@ void audioShutdown()
                 v->finished.store(true);
             done.swap(m.voices);
             m.device = 0;
+            m.manual = false;
         }
     }
     if (m.subsystemUp) {
@@ -219,7 +248,7 @@ void audioShutdown()
 
 bool audioDeviceOpen()
 {
-    return mixer().device != 0;
+    return mixer().running();
 }
 
 // ---------------------------------------------------------------- sounds and channels
@@ -271,7 +300,7 @@ Channel playSound(const Sound& sound)
     voice->startMs = millisecs();
     auto channel = std::make_shared<TChannel>();
     channel->voice = voice;
-    if (m.device == 0)
+    if (!m.running())
         return channel;
 
     reapVoices();

@@ -52,4 +52,10 @@ std::unique_ptr<FrameSource> makePcmSource(const PcmData& pcm, bool loop);
 // opening it (on the main thread) does the first decoding. Null on failure.
 std::unique_ptr<FrameSource> openOggStream(const std::string& path, bool loop);
 
+// Runs the mixer at `rate` with no device, for tests: channels then play on
+// the mixer and mixOutput pulls interleaved stereo blocks by hand, exactly as
+// the device callback would. audioShutdown ends it.
+void openMixerWithoutDevice(int rate);
+void mixOutput(int16_t* out, size_t frames);
+
 } // namespace plat::detail
