@@ -25,6 +25,9 @@ fi
 if [ "$what" = all ] || [ "$what" = data ]; then
     run "$py" "$repo/tools/audio/sound_list.py" "$repo/game"
 fi
+if [ "$what" = all ] || [ "$what" = fonts ]; then
+    run sh "$repo/tools/make_fonts.sh"
+fi
 if [ "$what" = all ] || [ "$what" = art ]; then
     run "$py" "$repo/tools/render_art.py" "$repo"
 fi
