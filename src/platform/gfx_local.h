@@ -54,7 +54,7 @@ struct DrawState {
     float scaleX = 1.f, scaleY = 1.f;
     float rotation = 0.f;
     float rotCos = 1.f, rotSin = 0.f;
-    int vpX = 0, vpY = 0, vpW = 0, vpH = 0; // 0 width = the whole picture
+    int vpX = 0, vpY = 0, vpW = 800, vpH = 600; // openGraphics sets the picture size
     float originX = 0.f, originY = 0.f;
     int clsR = 0, clsG = 0, clsB = 0;
     ImageFont font;

@@ -11,7 +11,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace plat::detail::gl {
 
@@ -37,7 +36,9 @@ struct Renderer {
     int batchVp[4] = {0, 0, 0, 0};
 };
 
-Renderer rd;
+// Never destroyed: images and fonts held by other modules' globals release
+// their textures during static destruction, in no order we control.
+Renderer& rd = *new Renderer;
 
 const char* const kVertexBody = R"(
 uniform vec2 screen;
@@ -81,7 +82,7 @@ GLuint compile(GLenum kind, const std::string& source)
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        std::fprintf(stderr, "shader: %s\n", log);
+        printLine(u"Shader error: " + fromUtf8(log));
         glDeleteShader(s);
         return 0;
     }
@@ -147,10 +148,6 @@ void applyBlend(int blend)
 
 void applyViewport(const int vp[4])
 {
-    if (vp[2] <= 0 || vp[3] <= 0) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp[0], rd.picH - vp[1] - vp[3], vp[2], vp[3]);
 }
