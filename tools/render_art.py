@@ -11,6 +11,7 @@ Manifest lines (paths: outputs under game/, sources under art/):
   jpg   OUT  SRC  WxH  QUALITY
   strip OUT  WxH  SRC...          frames side by side, each WxH
   grid  OUT  WxH  COLS  SRC...    frames in rows of COLS, each WxH
+  trim  OUT  SRC  WxH  PAD        render at WxH, cut the clear margins, keep PAD pixels around
   crop  OUT  SRC  WxH  GEOMETRY   render at WxH, keep the piece GEOMETRY (w x h + x + y)
   button4 OUT WxH SRC             four frames side by side (normal, over, pressed,
                                   inactive), SRC filled with each state's colours
@@ -86,6 +87,15 @@ def render_line(repo, fields, tmp):
                 rsvg(src, w, h, raw)
                 subprocess.run(["convert", raw, "-background", "#000000", "-alpha", "remove", "-strip",
                                 "-sampling-factor", "4:2:0", "-quality", fields[4], out], check=True)
+        elif kind == "trim":
+            src = source_file(art, fields[2], tmp)
+            made.append(src)
+            w, h = size(fields[3])
+            raw = os.path.join(tmp, "raw.png")
+            rsvg(src, w, h, raw)
+            pad = fields[4]
+            subprocess.run(["convert", raw, "-trim", "+repage", "-bordercolor", "none", "-border", pad]
+                           + PNG_DEFINES + [out], check=True)
         elif kind == "crop":
             src = source_file(art, fields[2], tmp)
             made.append(src)
