@@ -1,5 +1,7 @@
 #include "core/program.h"
 
+#include "gui/bmfont.h"
+
 #include "core/control.h"
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
@@ -84,6 +86,7 @@ void programMain()
     if (mainStarted)
         return;
     mainStarted = true;
+    initBmFontModule();
     createGlobals();
     bootGame();
     runGame();
