@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "core/profile_manager.h"
 #include "core/user_dir.h"
+#include "gui/bmfont.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
 #include "match3/level_manager.h"
