@@ -1,7 +1,5 @@
 #include "core/program.h"
 
-#include "gui/bmfont.h"
-
 #include "core/control.h"
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
