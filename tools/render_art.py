@@ -43,6 +43,9 @@ def check_fonts():
         sys.exit("missing fonts (install fonts-lobster fonts-comfortaa fonts-dejavu-core): " + ", ".join(missing))
 
 
+_serial = 0
+
+
 def source_file(art, spec, tmp, extra=None):
     path, _, query = spec.partition("?")
     full = os.path.join(art, path)
@@ -55,7 +58,9 @@ def source_file(art, spec, tmp, extra=None):
     if "{{" in text:
         sys.exit(f"{spec}: template value left unfilled")
     # beside the template, so relative references keep working
-    out = os.path.join(os.path.dirname(full), f".render-{os.getpid()}-{len(values)}-{abs(hash(text)) % 10**8}.svg")
+    global _serial
+    _serial += 1
+    out = os.path.join(os.path.dirname(full), f".render-{os.getpid()}-{_serial}.svg")
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
     return out
