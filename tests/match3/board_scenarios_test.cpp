@@ -42,6 +42,11 @@ struct Scenario {
     int banners = 0;
 };
 
+void PrintTo(const Scenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
 const std::vector<String> fly6 = {u"fly?", u"fly?", u"fly?", u"fly?", u"fly?", u"fly?"};
 
 std::vector<String> concat(std::initializer_list<std::vector<String>> parts)
@@ -132,6 +137,26 @@ const Scenario scenarios[] = {
      {{19, 2}, {11, 1}, {22, 1}, {30, 1}, {31, 1}, {39, 1}}},
 };
 
+// Selecting a tile and then clicking its neighbour while the selected tile is
+// falling or fading must not start a swap: the tiles would be duplicated or
+// lost. The board plays on exactly as without the click.
+const Scenario busyClicks[] = {
+    {"click next to a falling tile",
+     {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 5 4 5 #", u"# 1 1 2 1 3 #"},
+     // The run fades for 20 frames, then (2, 1) falls; select it before, click above it while it falls.
+     {swapOf(3, 3, 3, 4), waitOf(12), clickOf(2, 1), waitOf(17), clickOf(1, 1)},
+     {u"# # # # # # #", u"# . . . 5 4 #", u"# 4 5 4 4 5 #", u"# 5 4 5 2 3 #"},
+     30, 0, {u"SPASOWANYCH : 3"},
+     concat({swapSounds, {u"particle?"}, fly6}), 8, {{11, 3}}},
+    {"click next to a fading tile",
+     {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 5 4 5 #", u"# 1 1 2 1 3 #"},
+     // (3, 1) is selected while the swap flies, matched when it lands, clicked beside while it fades.
+     {clickOf(3, 3), waitOf(1), clickOf(3, 4), waitOf(1), clickOf(3, 1), waitOf(12), clickOf(2, 1)},
+     {u"# # # # # # #", u"# . . . 5 4 #", u"# 4 5 4 4 5 #", u"# 5 4 5 2 3 #"},
+     30, 0, {u"SPASOWANYCH : 3"},
+     concat({swapSounds, {u"particle?"}, fly6}), 8, {{11, 3}}},
+};
+
 class BoardScenario : public BoardTest, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(BoardScenario, PlaysToRest)
@@ -170,13 +195,56 @@ TEST_P(BoardScenario, PlaysToRest)
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, BoardScenario, ::testing::ValuesIn(scenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& param) {
-                             std::string name;
-                             for (const char ch : std::string(param.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+std::string scenarioName(const ::testing::TestParamInfo<Scenario>& param)
+{
+    std::string name;
+    for (const char ch : std::string(param.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardScenario, ::testing::ValuesIn(scenarios), scenarioName);
+INSTANTIATE_TEST_SUITE_P(BusyClick, BoardScenario, ::testing::ValuesIn(busyClicks), scenarioName);
+
+TEST_F(BoardTest, SwapOfBusyCellsIsRefused)
+{
+    BoardRun run(3);
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 5 4 5 #", u"# 1 1 2 1 3 #"})));
+    run.cell(2, 2).destroy(500); // fading (still waiting for its delay)
+    EXPECT_EQ(createSwapPair(run.level->cellPtr(2, 2), run.level->cellPtr(2, 3)), nullptr);
+    run.cell(1, 1).changeMeTo(findBonusData(101));
+    EXPECT_EQ(createSwapPair(run.level->cellPtr(1, 1), run.level->cellPtr(1, 2)), nullptr);
+    ASSERT_NE(createSwapPair(run.level->cellPtr(1, 4), run.level->cellPtr(1, 5)), nullptr);
+    // Both cells of a running swap are busy for another swap.
+    EXPECT_EQ(createSwapPair(run.level->cellPtr(1, 5), run.level->cellPtr(2, 5)), nullptr);
+    EXPECT_EQ(createSwapPair(run.level->cellPtr(1, 3), run.level->cellPtr(1, 3)), nullptr);
+    EXPECT_TRUE(run.sounds.size() == 3u);
+    EXPECT_EQ(flyingTiles.size(), 1u);
+    run.runUntilRest();
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
+// Generators refill every empty cell; refills that line up are matched in
+// turn until the board rests full and without a run.
+TEST_F(BoardTest, RefillFillsTheBoardFromItsGenerators)
+{
+    for (const String& tiles : {String(u"1 2 3 4"), String(u"1 99 2 3 4")}) {
+        SCOPED_TRACE(toUtf8(tiles));
+        BoardSpec spec = board({u"# # # # # # #", u"# . . . . . #", u"# . . . . . #", u"# . . . . . #"}, tiles);
+        spec.generators = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
+        BoardRun run(11);
+        ASSERT_TRUE(run.load(spec));
+        ASSERT_TRUE(run.runUntilRest());
+        expectBoard(*run.level,
+                    {u"# # # # # # #", u"# ? ? ? ? ? #", u"# ? ? ? ? ? #", u"# ? ? ? ? ? #"});
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 5; ++c) {
+                EXPECT_LE(run.cell(r, c).td->id, 4);
+                EXPECT_TRUE(run.level->checkSimpleMatch(run.cell(r, c)).empty());
+            }
+        EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+    }
+}
 
 } // namespace
 } // namespace boardtest
