@@ -50,12 +50,11 @@ inline void expectBoard(const TLevel& level, const std::vector<String>& picture)
             const TTile& cell = *level.at(r, c);
             const int tile = cell.td ? cell.td->id : 0;
             SCOPED_TRACE("cell (" + std::to_string(r) + ", " + std::to_string(c) + ")");
-            if (want.tile == -2)
-                ; // any tile or none
-            else if (want.tile < 0)
+            if (want.tile == -1) {
                 EXPECT_NE(tile, 0);
-            else
+            } else if (want.tile != -2) { // -2: any tile or none
                 EXPECT_EQ(tile, want.tile);
+            }
             EXPECT_EQ(cell.backId(), want.back);
             EXPECT_EQ(cell._lancuch, want.chain);
         }
