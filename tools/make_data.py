@@ -11,7 +11,7 @@ import kdf  # noqa: E402
 
 # (x, y) from the centre of the bottom cell to the piece's top-left corner:
 # centred under the cell, hanging just below the frame's bottom strip.
-ICICLE_OFFSETS = [(-24, 22)] * 7
+ICICLE_OFFSETS = [(-24, 26)] * 7
 
 
 def main():

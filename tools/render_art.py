@@ -33,7 +33,8 @@ BUTTON_STATES = [
 ]
 
 FONTS = ["Lobster Two", "Comfortaa", "DejaVu Sans"]
-PNG_DEFINES = ["-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
+# +repage drops the virtual canvas that appending leaves; PNG32 keeps every file 8-bit RGBA.
+PNG_DEFINES = ["+repage", "-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
 
 
 def check_fonts():
@@ -41,6 +42,9 @@ def check_fonts():
     missing = [f for f in FONTS if f not in listed]
     if missing:
         sys.exit("missing fonts (install fonts-lobster fonts-comfortaa fonts-dejavu-core): " + ", ".join(missing))
+
+
+_serial = 0
 
 
 def source_file(art, spec, tmp, extra=None):
@@ -55,7 +59,9 @@ def source_file(art, spec, tmp, extra=None):
     if "{{" in text:
         sys.exit(f"{spec}: template value left unfilled")
     # beside the template, so relative references keep working
-    out = os.path.join(os.path.dirname(full), f".render-{os.getpid()}-{len(values)}-{abs(hash(text)) % 10**8}.svg")
+    global _serial
+    _serial += 1
+    out = os.path.join(os.path.dirname(full), f".render-{os.getpid()}-{_serial}.svg")
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
     return out
@@ -95,14 +101,14 @@ def render_line(repo, fields, tmp):
             rsvg(src, w, h, raw)
             pad = fields[4]
             subprocess.run(["convert", raw, "-trim", "+repage", "-bordercolor", "none", "-border", pad]
-                           + PNG_DEFINES + [out], check=True)
+                           + PNG_DEFINES + ["PNG32:" + out], check=True)
         elif kind == "crop":
             src = source_file(art, fields[2], tmp)
             made.append(src)
             w, h = size(fields[3])
             raw = os.path.join(tmp, "raw.png")
             rsvg(src, w, h, raw)
-            subprocess.run(["convert", raw, "-crop", fields[4], "+repage"] + PNG_DEFINES + [out], check=True)
+            subprocess.run(["convert", raw, "-crop", fields[4], "+repage"] + PNG_DEFINES + ["PNG32:" + out], check=True)
         elif kind == "button4":
             w, h = size(fields[2])
             frames = []
@@ -112,7 +118,7 @@ def render_line(repo, fields, tmp):
                 f = os.path.join(tmp, f"b{i}.png")
                 rsvg(src, w, h, f)
                 frames.append(f)
-            subprocess.run(["convert", "-background", "none"] + frames + ["+append"] + PNG_DEFINES + [out],
+            subprocess.run(["convert", "-background", "none"] + frames + ["+append"] + PNG_DEFINES + ["PNG32:" + out],
                            check=True)
         elif kind in ("strip", "grid"):
             w, h = size(fields[2])
@@ -136,7 +142,7 @@ def render_line(repo, fields, tmp):
                     args += ["-size", f"{w}x{h}", "xc:none"]
                 subprocess.run(args + ["+append", row], check=True)
                 rows.append(row)
-            subprocess.run(["convert", "-background", "none"] + rows + ["-append"] + PNG_DEFINES + [out],
+            subprocess.run(["convert", "-background", "none"] + rows + ["-append"] + PNG_DEFINES + ["PNG32:" + out],
                            check=True)
         else:
             sys.exit(f"unknown manifest line kind: {kind}")
