@@ -1,0 +1,11 @@
+// The quest's level sets, read once during loading.
+#pragma once
+
+#include <memory>
+
+class TLevelManager {
+public:
+    void setup() {}
+};
+
+extern std::shared_ptr<TLevelManager> levelManager;

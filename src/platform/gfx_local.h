@@ -1,0 +1,182 @@
+// Shared insides of the graphics and input half of the platform: images,
+// fonts, the 2D state and the input state, used by both backends. The real
+// backend's window and GL code sit behind the small seams at the end; nothing
+// outside src/platform includes this.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+// An image: equal-sized frames kept in RAM (collisions, lockImage and
+// re-uploading need them) plus, in the real backend, one texture holding
+// every frame with a one-pixel extruded border so filtering never bleeds.
+struct TImage {
+    int width = 0;  // frame size
+    int height = 0;
+    int flags = 0;
+    float handleX = 0.f;
+    float handleY = 0.f;
+    std::vector<TPixmap> frames;
+
+    // Texture layout (real backend); texture 0 = not uploaded yet.
+    unsigned texture = 0;
+    int atlasCols = 1;
+    int atlasW = 0;
+    int atlasH = 0;
+    bool dirty = true;
+    // Solid-pixel masks for collisions, built on first use.
+    std::vector<std::vector<uint8_t>> solid;
+
+    ~TImage();
+    // Texture coordinates of a frame's pixel rectangle, in texels.
+    float frameTexX(int frame) const { return float((frame % atlasCols) * (width + 2) + 1); }
+    float frameTexY(int frame) const { return float((frame / atlasCols) * (height + 2) + 1); }
+};
+
+namespace detail {
+
+// ---------------------------------------------------------------- 2D state
+
+struct DrawState {
+    int r = 255, g = 255, b = 255;
+    float alpha = 1.f;
+    int blend = MASKBLEND;
+    float scaleX = 1.f, scaleY = 1.f;
+    float rotation = 0.f;
+    float rotCos = 1.f, rotSin = 0.f;
+    int vpX = 0, vpY = 0, vpW = 0, vpH = 0; // 0 width = the whole picture
+    float originX = 0.f, originY = 0.f;
+    int clsR = 0, clsG = 0, clsB = 0;
+    ImageFont font;
+};
+DrawState& state();
+
+// The picture size the game draws in (800x600 unless opened otherwise).
+struct Screen {
+    bool open = false;
+    int width = 800;
+    int height = 600;
+    int depth = 0;
+    int hz = 60;
+};
+Screen& screen();
+
+bool headlessBackend();
+
+// ---------------------------------------------------------------- images
+
+// Decoders: every one returns false on any malformed input, never throws.
+bool decodePng(const std::vector<uint8_t>& bytes, TPixmap& out);
+bool decodeJpeg(const std::vector<uint8_t>& bytes, TPixmap& out);
+bool decodeBmp(const std::vector<uint8_t>& bytes, TPixmap& out);
+bool decodeTga(const std::vector<uint8_t>& bytes, TPixmap& out);
+// Picks the decoder by content. hadAlpha tells whether the file carried an
+// alpha channel (masking applies only to files without one).
+bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
+
+// 0 when the frame index is out of range.
+const std::vector<uint8_t>& solidMask(TImage& img, int frame);
+
+// ---------------------------------------------------------------- fonts
+
+struct Glyph {
+    bool loaded = false;
+    int page = -1;        // atlas page, -1 for blank glyphs
+    int x = 0, y = 0;     // position on the page
+    int w = 0, h = 0;
+    int left = 0, top = 0; // offset of the bitmap from the pen at the baseline
+    int advance = 0;
+};
+
+struct FontPage {
+    TPixmap pixels; // white, coverage in alpha
+    unsigned texture = 0;
+    bool dirty = true;
+    int shelfX = 0, shelfY = 0, shelfH = 0;
+};
+
+} // namespace detail
+
+struct TImageFont {
+    struct Face; // FreeType handles, null for the built-in font
+    std::unique_ptr<Face> face;
+    int size = 0;
+    int style = 0;
+    int ascent = 0; // baseline below the top of a line
+    int height = 0; // line height
+    std::unordered_map<char16_t, detail::Glyph> glyphs;
+    std::vector<detail::FontPage> pages;
+
+    TImageFont();
+    ~TImageFont();
+    const detail::Glyph& glyph(char16_t ch);
+};
+
+namespace detail {
+
+const ImageFont& defaultFont();
+
+// ---------------------------------------------------------------- input
+
+struct InputState {
+    std::array<int, key::Count> keyHits{};
+    std::array<bool, key::Count> keyDown{};
+    std::deque<int> chars;
+    std::array<int, 4> mouseHits{};
+    std::array<bool, 4> mouseDown{};
+    int mouseX = 0, mouseY = 0, mouseZ = 0;
+    bool closeRequested = false;
+    bool pointerVisible = true;
+};
+InputState& input();
+void inputKeyDown(int vk);
+void inputKeyUp(int vk);
+void inputChar(int ch);
+void inputButtonDown(int button);
+void inputButtonUp(int button);
+
+// ---------------------------------------------------------------- headless
+
+void headlessRecord(headless::DrawCall::Kind kind, const TImage* img, int frame, float x, float y, float w,
+                    float h, const String& text = String());
+void headlessCls();
+void headlessFlip();
+
+// ---------------------------------------------------------------- real backend
+
+struct Vertex {
+    float x, y; // picture pixels
+    float u, v; // texels; divided by the texture size in the shader
+    uint32_t rgba;
+};
+
+namespace gl {
+bool openWindow(int w, int h, bool fullScreen, int hz);
+void closeWindow();
+void setTitle(const String& title);
+void cls();
+void flip();
+void pollEvents();
+void warpMouse(int x, int y);
+void showPointer(bool show);
+// Makes sure the image's texture exists and holds its current frames.
+void prepareImage(TImage& img);
+void prepareFontPage(FontPage& page);
+void releaseTexture(unsigned texture);
+// Queues triangles (three vertices each) with a texture, 0 = plain white.
+// A change of texture, blend or viewport flushes the batch first.
+void submit(unsigned texture, int texW, int texH, const Vertex* v, int count);
+Pixmap grab(int x, int y, int w, int h);
+bool windowOpen();
+} // namespace gl
+
+} // namespace detail
+} // namespace plat

@@ -1,0 +1,207 @@
+// Images: loading and cutting into frames, handles, and reading and writing
+// a frame's pixels. Everything lives in RAM; the real backend uploads a
+// texture on the first draw after a change, so loading works before the
+// window exists and survives a change of graphics mode.
+#include "platform/gfx_local.h"
+
+#include <algorithm>
+
+namespace plat {
+
+TImage::~TImage()
+{
+    if (texture != 0)
+        detail::gl::releaseTexture(texture);
+}
+
+namespace detail {
+
+namespace {
+
+int effectiveFlags(int flags)
+{
+    return flags == DEFAULT_IMAGE_FLAGS ? (MASKEDIMAGE | FILTEREDIMAGE) : flags;
+}
+
+bool fullyOpaque(const TPixmap& pm)
+{
+    return std::all_of(pm.pixels.begin(), pm.pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+}
+
+// Masking makes pure black transparent; it applies to pictures without alpha.
+void applyMask(TPixmap& pm)
+{
+    for (auto& p : pm.pixels)
+        if ((p & 0x00FFFFFFu) == 0)
+            p = 0;
+}
+
+Image cutFrames(const TPixmap& source, int cellW, int cellH, int first, int count, int flags)
+{
+    if (cellW <= 0 || cellH <= 0 || first < 0 || source.width < cellW || source.height < cellH)
+        return nullptr;
+    const int cols = source.width / cellW;
+    const int rows = source.height / cellH;
+    const int total = cols * rows;
+    if (first >= total)
+        return nullptr;
+    const int n = count <= 0 ? total - first : std::min(count, total - first);
+    auto img = std::make_shared<TImage>();
+    img->width = cellW;
+    img->height = cellH;
+    img->flags = flags;
+    img->frames.reserve(static_cast<size_t>(n));
+    for (int f = first; f < first + n; ++f) {
+        const int ox = (f % cols) * cellW;
+        const int oy = (f / cols) * cellH;
+        TPixmap frame(cellW, cellH);
+        for (int y = 0; y < cellH; ++y)
+            std::copy_n(source.pixels.begin() + static_cast<ptrdiff_t>(oy + y) * source.width + ox, cellW,
+                        frame.pixels.begin() + static_cast<ptrdiff_t>(y) * cellW);
+        img->frames.push_back(std::move(frame));
+    }
+    return img;
+}
+
+Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int count, int flags)
+{
+    flags = effectiveFlags(flags);
+    if ((flags & MASKEDIMAGE) && !hadAlpha)
+        applyMask(pm);
+    return cutFrames(pm, cellW, cellH, first, count, flags);
+}
+
+Image loadFile(const String& path, int cellW, int cellH, int first, int count, int flags, bool whole)
+{
+    std::vector<uint8_t> bytes;
+    if (!loadBytes(path, bytes))
+        return nullptr;
+    TPixmap pm;
+    bool hadAlpha = false;
+    if (!decodeImage(bytes, pm, hadAlpha))
+        return nullptr;
+    if (whole) {
+        cellW = pm.width;
+        cellH = pm.height;
+    }
+    return fromPixmap(std::move(pm), hadAlpha, cellW, cellH, first, count, flags);
+}
+
+} // namespace
+
+const std::vector<uint8_t>& solidMask(TImage& img, int frame)
+{
+    static const std::vector<uint8_t> none;
+    if (frame < 0 || frame >= static_cast<int>(img.frames.size()))
+        return none;
+    if (img.solid.size() != img.frames.size())
+        img.solid.assign(img.frames.size(), {});
+    auto& mask = img.solid[static_cast<size_t>(frame)];
+    if (mask.empty()) {
+        const auto& px = img.frames[static_cast<size_t>(frame)].pixels;
+        mask.resize(px.size());
+        for (size_t i = 0; i < px.size(); ++i)
+            mask[i] = (px[i] >> 24) != 0;
+    }
+    return mask;
+}
+
+} // namespace detail
+
+Image loadImage(const String& path, int flags)
+{
+    return detail::loadFile(path, 0, 0, 0, 1, flags, true);
+}
+
+Image loadAnimImage(const String& path, int cellW, int cellH, int first, int count, int flags)
+{
+    return detail::loadFile(path, cellW, cellH, first, count, flags, false);
+}
+
+Image loadImageFromPixmap(const TPixmap& pixmap, int flags)
+{
+    return detail::fromPixmap(pixmap, !detail::fullyOpaque(pixmap), pixmap.width, pixmap.height, 0, 1, flags);
+}
+
+Image loadAnimImageFromPixmap(const TPixmap& pixmap, int cellW, int cellH, int first, int count, int flags)
+{
+    return detail::fromPixmap(pixmap, !detail::fullyOpaque(pixmap), cellW, cellH, first, count, flags);
+}
+
+Image createImage(int w, int h, int frames, int flags)
+{
+    if (w <= 0 || h <= 0 || frames <= 0)
+        return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = w;
+    img->height = h;
+    img->flags = detail::effectiveFlags(flags);
+    img->frames.assign(static_cast<size_t>(frames), TPixmap(w, h));
+    return img;
+}
+
+int imageWidth(const Image& img)
+{
+    return img ? img->width : 0;
+}
+
+int imageHeight(const Image& img)
+{
+    return img ? img->height : 0;
+}
+
+int imageFrames(const Image& img)
+{
+    return img ? static_cast<int>(img->frames.size()) : 0;
+}
+
+void setImageHandle(const Image& img, float x, float y)
+{
+    if (!img)
+        return;
+    img->handleX = x;
+    img->handleY = y;
+}
+
+void midHandleImage(const Image& img)
+{
+    if (img)
+        setImageHandle(img, img->width / 2.f, img->height / 2.f);
+}
+
+float imageHandleX(const Image& img)
+{
+    return img ? img->handleX : 0.f;
+}
+
+float imageHandleY(const Image& img)
+{
+    return img ? img->handleY : 0.f;
+}
+
+Pixmap lockImage(const Image& img, int frame)
+{
+    if (!img || frame < 0 || frame >= imageFrames(img))
+        return nullptr;
+    return std::make_shared<TPixmap>(img->frames[static_cast<size_t>(frame)]);
+}
+
+void unlockImage(const Image& img, const TPixmap& pixels, int frame)
+{
+    if (!img || frame < 0 || frame >= imageFrames(img))
+        return;
+    auto& dst = img->frames[static_cast<size_t>(frame)];
+    // Only the part that fits is copied; the rest of the frame stays as it was.
+    const int w = std::min(dst.width, pixels.width);
+    const int h = std::min(dst.height, pixels.height);
+    if (pixels.pixels.size() < static_cast<size_t>(pixels.width) * pixels.height)
+        return;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width, w,
+                    dst.pixels.begin() + static_cast<ptrdiff_t>(y) * dst.width);
+    img->dirty = true;
+    if (frame < static_cast<int>(img->solid.size()))
+        img->solid[static_cast<size_t>(frame)].clear();
+}
+
+} // namespace plat
