@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/profile_manager.h"
 #include "core/user_dir.h"
+#include "gui/gui.h"
 #include "gui/mouse.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
@@ -43,6 +44,7 @@ void createGlobals()
 {
     frameTimer = std::make_shared<TDeltaTime>();
     frameTimer->SetFPS(60.f);
+    guiReloadEnabled = 1;
     mainGame = std::make_shared<TMainGame>();
     treeScreen = std::make_shared<TTreeScreen>();
     mainMenu = std::make_shared<TMainMenu>();
