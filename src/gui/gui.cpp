@@ -1,14 +1,10 @@
 #include "gui/gui.h"
 
+#include "core/global_snd.h"
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/strings.h"
 #include "platform/platform.h"
-
-#if __has_include("core/global_snd.h")
-#include "core/global_snd.h"
-#define VELMORA_HAS_GLOBAL_SND 1
-#endif
 
 #include <string_view>
 
@@ -21,11 +17,9 @@ constexpr int KEY_L = 76;
 
 void playClick()
 {
-#ifdef VELMORA_HAS_GLOBAL_SND
     if (globalSnd) {
         globalSnd->click();
     }
-#endif
 }
 
 String missingFileNotice(const String& path)

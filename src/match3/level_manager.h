@@ -5,7 +5,8 @@
 
 class TLevelManager {
 public:
-    void setup() {}
+    virtual ~TLevelManager() = default;
+    virtual void setup() {}
 };
 
 extern std::shared_ptr<TLevelManager> levelManager;

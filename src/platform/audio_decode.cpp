@@ -122,9 +122,10 @@ public:
 
     void prepare(size_t frames) override
     {
-        // Keep the ring well ahead of the block about to be mixed.
-        if (count_ < frames + ringFrames / 2)
-            fill(ringFrames);
+        // Decode a little more than each block takes, so the ring stays near
+        // full without one block doing a large burst of decoding.
+        if (count_ + chunkFrames <= ringFrames)
+            fill(count_ + 2 * frames + chunkFrames);
     }
 
 private:
