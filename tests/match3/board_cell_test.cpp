@@ -54,7 +54,7 @@ TEST_F(BoardTest, LayoutCentresTheCellsOnTheBoardCentre)
 TEST_F(BoardTest, GravityFlightTakesFiveFramesAndLandsOnTheSixth)
 {
     BoardRun run(1);
-    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
     const float y0 = run.cell(1, 2).constY;
     std::vector<float> path;
     for (int n = 0; n < 6; ++n) {
@@ -90,7 +90,7 @@ TEST_F(BoardTest, SwapHalvesLandTogetherAfterEightFrames)
 TEST_F(BoardTest, FallSourceAndTargetAreOnTheFly)
 {
     BoardRun run(1);
-    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
     run.step();
     EXPECT_EQ(run.cell(1, 2).onFly(), 1);
     EXPECT_EQ(run.cell(2, 2).onFly(), 1);
@@ -163,13 +163,14 @@ TEST_F(BoardTest, RisingTileGrowsForTenFramesThenMatches)
 TEST_F(BoardTest, DrawingCellsHoldGravityBack)
 {
     BoardRun run(1);
-    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 5 #", u"# 1 2 3 1 3 #"})));
     run.cell(3, 5).startDrawing2(200);
     run.step(10);
     EXPECT_EQ(run.level->drawing, 1);
     EXPECT_TRUE(flyingTiles.empty());
     EXPECT_EQ(run.cell(3, 5).alpha, 0.f);
-    run.runUntilRest();
+    ASSERT_TRUE(run.runUntilRest());
+    ASSERT_NE(run.cell(2, 2).td, nullptr);
     EXPECT_EQ(run.cell(2, 2).td->id, 5);
 }
 
@@ -209,7 +210,7 @@ TEST_F(BoardTest, SelectedTileWobblesAtFullScale)
     BoardRun run(3);
     ASSERT_TRUE(run.load(board(plainBoard)));
     run.click(2, 2);
-    run.step();
+    run.step(2); // selected in the first frame, flagged by the next cell pass
     const TTile& tile = run.cell(2, 2);
     ASSERT_EQ(tile._isClicked, 1);
     float lowest = 1.f, highest = 0.f;
