@@ -165,6 +165,30 @@ TEST_F(BoardTest, VanishWithNothingToPickEnds)
     EXPECT_EQ(chained.particleCount(20), 0);
 }
 
+// Random picks from empty lists give nothing instead of reading past the end.
+TEST_F(BoardTest, RandomPicksFromEmptyListsGiveNone)
+{
+    BoardSpec spec = board({u"# # # # # # #", u"# c4 c5 . c5 c4 #"}, u"");
+    spec.generators = {{1, 3}};
+    BoardRun run(1);
+    ASSERT_TRUE(run.load(spec));
+    EXPECT_EQ(run.level->getRandomTile(), nullptr);
+    EXPECT_EQ(run.level->getRandomBonus(), nullptr);
+    run.level->availableTiles = {nullptr, nullptr};
+    EXPECT_EQ(run.level->getRandomTile(), nullptr);
+    // No idle plain unchained tile: a new bonus has nowhere to go.
+    for (int c = 2; c <= 5; ++c)
+        run.cell(3, c).destroy(100000); // the resting strip's free tiles, fading much later
+    run.level->createBonus(101);
+    run.level->createRandomBonus();
+    // The generator rises empty again and again; nothing else happens.
+    run.step(60);
+    EXPECT_EQ(run.cell(1, 3).td, nullptr);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_NE(run.cell(1, c).state, u"CHANGE") << c;
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
 TEST_F(BoardTest, ClickingTheSelectedBonusFiresIt)
 {
     BoardRun run(2);
