@@ -24,11 +24,11 @@ int framesUntilIdle(BoardRun& run, int r, int c, int limit = 400)
 
 TEST_F(BoardTest, LayoutCentresTheCellsOnTheBoardCentre)
 {
-    BoardSpec spec;
+    FixtureBoard fixture;
     for (int r = 0; r < 10; ++r)
-        spec.rows.push_back(r == 0 || r == 9 ? u"# # # # # # # # # #" : u"# . . . . . . . . #");
+        fixture.rows.push_back(r == 0 || r == 9 ? u"# # # # # # # # # #" : u"# . . . . . . . . #");
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     const TLevel& level = *run.level;
     EXPECT_EQ(cellW, 42.f);
     EXPECT_EQ(level.levelW, 378.f);
@@ -142,10 +142,10 @@ TEST_F(BoardTest, ChangeEndsInTheNewKindAndDestroyEmptiesTheCell)
 
 TEST_F(BoardTest, RisingTileGrowsForTenFramesThenMatches)
 {
-    BoardSpec spec = board({u"# # # # # # #", u"# 2 2 . 4 5 #", u"# 5 4 5 4 5 #", u"# 1 2 3 1 3 #"}, u"2");
-    spec.generators = {{1, 3}};
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 2 2 . 4 5 #", u"# 5 4 5 4 5 #", u"# 1 2 3 1 3 #"}, u"2");
+    fixture.generators = {{1, 3}};
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     run.step();
     EXPECT_EQ(run.cell(1, 3).state, u"RISING");
     EXPECT_EQ(run.cell(1, 3).s, 0.f);
@@ -178,10 +178,10 @@ TEST_F(BoardTest, DrawingCellsHoldGravityBack)
 // or refills and running flights are dropped.
 TEST_F(BoardTest, WonBoardStopsGravity)
 {
-    BoardSpec spec;
-    spec.rows = {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 p5 #", u"# 1 2 3 1 3 #", u"# # # # # # #"};
+    FixtureBoard fixture;
+    fixture.rows = {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 p5 #", u"# 1 2 3 1 3 #", u"# # # # # # #"};
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     run.step();
     EXPECT_EQ(run.level->win, 0);
     EXPECT_EQ(flyingTiles.size(), 1u);
