@@ -87,6 +87,22 @@ TEST_F(ParticlesTest, PointsPopupFadesInHoldsFadesOutAndLeaves)
     EXPECT_NEAR(p->y, 60 - 0.2f * (15 + 300 / FRAME_MS + 1 + 14), 0.5f);
 }
 
+TEST_F(ParticlesTest, FadeInThatLandsOnItsTargetStillHoldsAndFades)
+{
+    // 0.2 in steps of 0.03 lands exactly on 0.5 in the tenth frame.
+    auto p = spawnStarBurst(0, 0, list);
+    for (int i = 0; i < 10; ++i)
+        frame(list);
+    EXPECT_FLOAT_EQ(p->da, 0);
+    EXPECT_EQ(p->opoznienie, plat::millisecs() + 800);
+    int frames = 0;
+    while (contains(list, p) && frames < 200) {
+        frame(list);
+        ++frames;
+    }
+    EXPECT_FALSE(contains(list, p));
+}
+
 TEST_F(ParticlesTest, StepsScaleWithFrameDelta)
 {
     for (float delta : {0.5f, 1.f, 2.f}) {
