@@ -3,7 +3,7 @@
 # content tools make. Run from anywhere; writes into game/.
 #
 # Packages (Debian 12):
-#   apt-get install python3 python3-numpy librsvg2-bin imagemagick sox \
+#   apt-get install python3 python3-numpy librsvg2-bin imagemagick optipng sox \
 #       fluidsynth fluid-soundfont-gm vorbis-tools \
 #       fonts-lobster fonts-comfortaa fonts-dejavu-core \
 #       cmake g++ pkg-config libfreetype-dev libpng-dev
@@ -31,5 +31,6 @@ if [ "$what" = all ] || [ "$what" = fonts ]; then
 fi
 if [ "$what" = all ] || [ "$what" = art ]; then
     run "$py" "$repo/tools/render_art.py" "$repo"
+    run sh "$repo/tools/board_art/render.sh"
 fi
 echo "content done"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <unistd.h>
 
@@ -39,11 +40,11 @@ std::vector<String> words(const String& text)
 
 } // namespace
 
-CellSpec parseCell(const String& token)
+FixtureCell parseCell(const String& token)
 {
     if (token == u"#")
         return {};
-    CellSpec cell{1, 0, 0};
+    FixtureCell cell{1, 0, 0};
     std::size_t i = 0;
     for (; i < token.size(); ++i) {
         if (token[i] == u'p')
@@ -60,11 +61,11 @@ CellSpec parseCell(const String& token)
     return cell;
 }
 
-std::vector<std::vector<CellSpec>> parsePicture(const std::vector<String>& rows)
+std::vector<std::vector<FixtureCell>> parsePicture(const std::vector<String>& rows)
 {
-    std::vector<std::vector<CellSpec>> grid;
+    std::vector<std::vector<FixtureCell>> grid;
     for (const String& row : rows) {
-        std::vector<CellSpec> cells;
+        std::vector<FixtureCell> cells;
         for (const String& token : words(row))
             cells.push_back(parseCell(token));
         grid.push_back(cells);
@@ -116,25 +117,25 @@ void loadCatalogues(const String& folder)
         plat::changeDir(here);
 }
 
-String levelFileText(const BoardSpec& spec)
+String levelFileText(const FixtureBoard& fixture)
 {
-    const auto grid = parsePicture(spec.rows);
+    const auto grid = parsePicture(fixture.rows);
     std::size_t cols = 0;
     for (const auto& row : grid)
         cols = std::max(cols, row.size());
     String text = u"Level {\n";
     text += u"\tid = \"QUEST-1\"\n\ttyp = \"MATCH-3\"\n\tmusic = \"game1\"\n";
-    text += u"\tavailableTiles = \"" + spec.tiles + u"\"\n";
-    text += u"\tavailableBonuses = \"" + spec.bonuses + u"\"\n";
-    text += u"\tbackground = " + toStr(spec.background) + u"\n";
+    text += u"\tavailableTiles = \"" + fixture.tiles + u"\"\n";
+    text += u"\tavailableBonuses = \"" + fixture.bonuses + u"\"\n";
+    text += u"\tbackground = " + toStr(fixture.background) + u"\n";
     text += u"\trows = " + toStr(static_cast<int>(grid.size())) + u"\n";
     text += u"\tcols = " + toStr(static_cast<int>(cols)) + u"\n";
-    text += u"\tactTime = " + toStr(spec.time) + u"\n\tmaxTime = " + toStr(spec.time) + u"\n";
-    text += u"\ttileCreators = " + toStr(static_cast<int>(spec.generators.size())) + u"\n";
-    for (std::size_t k = 0; k < spec.generators.size(); ++k)
+    text += u"\tactTime = " + toStr(fixture.time) + u"\n\tmaxTime = " + toStr(fixture.time) + u"\n";
+    text += u"\ttileCreators = " + toStr(static_cast<int>(fixture.generators.size())) + u"\n";
+    for (std::size_t k = 0; k < fixture.generators.size(); ++k)
         text += u"\ttileC" + toStr(static_cast<int>(k + 1)) + u" = " +
-                valueList({spec.generators[k].first, spec.generators[k].second}) + u"\n";
-    const auto section = [&](StringView name, int CellSpec::*field) {
+                valueList({fixture.generators[k].first, fixture.generators[k].second}) + u"\n";
+    const auto section = [&](StringView name, int FixtureCell::*field) {
         String out = u"\t" + String(name) + u" {\n";
         for (std::size_t r = 0; r < grid.size(); ++r) {
             std::vector<int> values;
@@ -144,9 +145,9 @@ String levelFileText(const BoardSpec& spec)
         }
         return out + u"\t}\n\n";
     };
-    text += section(u"Field", &CellSpec::back);
-    text += section(u"Tiles", &CellSpec::tile);
-    text += section(u"chaines", &CellSpec::chain);
+    text += section(u"Field", &FixtureCell::back);
+    text += section(u"Tiles", &FixtureCell::tile);
+    text += section(u"chaines", &FixtureCell::chain);
     return text + u"}\n\n";
 }
 
@@ -241,13 +242,13 @@ bool BoardRun::load(const String& path)
     return level->rows > 0 && level->cols > 0;
 }
 
-bool BoardRun::load(const BoardSpec& spec)
+bool BoardRun::load(const FixtureBoard& fixture)
 {
     static int counter = 0;
     const auto path = std::filesystem::temp_directory_path() /
                       ("velmora_board_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".lvl");
     const String file = fromUtf8(path.string());
-    plat::saveText(levelFileText(spec), file);
+    plat::saveText(levelFileText(fixture), file);
     const bool ok = load(file);
     std::filesystem::remove(path);
     return ok;
@@ -449,6 +450,88 @@ void BoardRun::observe(const Snapshot& before)
             b.state != u"CHANGE2")
             violation(u"the tile at " + at(r, c) + u" was replaced");
     }
+}
+
+namespace {
+
+void printGrid(const String& name, const Grid& grid)
+{
+    plat::printLine(name);
+    for (const auto& row : grid) {
+        String line;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            line += (c ? u" " : u"") + toStr(row[c]);
+        plat::printLine(line);
+    }
+}
+
+int refuse(const std::string& text)
+{
+    std::cerr << text << std::endl;
+    return 2;
+}
+
+} // namespace
+
+int replayBoard(const String& level, int seed, const String& moves)
+{
+    loadCatalogues(u"");
+    BoardRun run(seed);
+    if (!run.load(level))
+        return refuse("board-replay: the level has no cells: " + toUtf8(level));
+    int lineNumber = 0;
+    String rest = moves;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(u'\n');
+        String line = rest.substr(0, end);
+        rest = end == String::npos ? String() : rest.substr(end + 1);
+        ++lineNumber;
+        if (const std::size_t hash = line.find(u'#'); hash != String::npos)
+            line.resize(hash);
+        const std::vector<String> parts = words(replaceAll(line, u"\r", u" "));
+        if (parts.empty())
+            continue;
+        std::vector<int> numbers;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            numbers.push_back(toInt(parts[i]));
+        const String& verb = parts[0];
+        const std::string where = "board-replay: move line " + std::to_string(lineNumber) + ": ";
+        if (verb == u"swap" && numbers.size() == 4) {
+            if (!run.swap(numbers[0], numbers[1], numbers[2], numbers[3]))
+                return refuse(where + "not two neighbouring cells");
+        } else if (verb == u"click" && numbers.size() == 2) {
+            if (!run.level->at(numbers[0], numbers[1]))
+                return refuse(where + "no such cell");
+            run.click(numbers[0], numbers[1]);
+            run.step();
+        } else if (verb == u"wait" && numbers.size() == 1 && numbers[0] >= 0) {
+            run.step(numbers[0]);
+        } else {
+            return refuse(where + "expected swap r1 c1 r2 c2, click r c or wait N");
+        }
+    }
+    const bool rested = run.runUntilRest();
+
+    String sounds = u"sounds :";
+    for (const String& id : run.sounds)
+        sounds += u" " + id;
+    plat::printLine(sounds);
+    printGrid(u"tiles", tileGrid(*run.level));
+    printGrid(u"backs", backGrid(*run.level));
+    printGrid(u"chains", chainGrid(*run.level));
+    plat::printLine(u"punktyZebrane : " + toStr(mainGame->punktyZebrane));
+    plat::printLine(u"gwiazdkiZebrane : " + toStr(mainGame->gwiazdkiZebrane));
+    plat::printLine(u"flights : " + toStr(run.flightsStarted));
+
+    for (const String& text : run.violations)
+        std::cerr << "board-replay: " << toUtf8(text) << std::endl;
+    if (!run.violations.empty())
+        return 1;
+    if (!rested) {
+        std::cerr << "board-replay: the board did not come to rest" << std::endl;
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace boardtest
