@@ -1,0 +1,27 @@
+#include "core/app.h"
+
+#include "core/program.h"
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// VELMORA_HEADLESS=1 runs without a window or sound device (CI smoke runs).
+plat::Backend chooseBackend()
+{
+    const char* headless = std::getenv("VELMORA_HEADLESS");
+    return headless && std::strcmp(headless, "1") == 0 ? plat::Backend::Headless : plat::Backend::Real;
+}
+
+} // namespace
+
+int velmoraMain(int argc, char** argv)
+{
+    plat::changeToExecutableDir(argc > 0 ? argv[0] : nullptr);
+    plat::init(chooseBackend());
+    plat::setWindowTitle(applicationTitle);
+    programEntry();
+    return 0;
+}

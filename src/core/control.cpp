@@ -1,0 +1,114 @@
+#include "core/control.h"
+
+#include "core/profile_manager.h"
+#include "gui/strings.h"
+#include "match3/main_game.h"
+#include "platform/platform.h"
+#include "screens/main_menu.h"
+#include "tree/tree_screen.h"
+
+String controlState;
+String gameType = u"QUEST";
+std::function<String(const String& state)> Control::screenLoop;
+
+namespace {
+
+const String mainMenuState = u"MAIN-MENU";
+
+String runScreen(const String& state)
+{
+    if (Control::screenLoop)
+        return Control::screenLoop(state);
+    if (state == u"MAIN-MENU")
+        return mainMenu->mainLoop();
+    if (state == u"MAIN-GAME")
+        return mainGame->mainLoop();
+    return treeScreen->mainLoop();
+}
+
+// The quest states need an active profile; without one the player goes back
+// to the main menu, which makes sure a profile exists.
+bool haveProfile()
+{
+    return profileManager && profileManager->profile;
+}
+
+} // namespace
+
+void Control::start()
+{
+    controlState = mainMenuState;
+}
+
+void Control::mainLoop()
+{
+    for (;;) {
+        const String state = upper(controlState);
+        plat::printLine(u"WHERE : " + state);
+        String next;
+        if (state == u"MAIN-MENU" || state == u"MAIN-GAME" || state == u"TREE-SCREEN")
+            next = runScreen(state);
+        else if (state == u"MAIN-MENU-RESTART")
+            next = MAIN_MENU_RESTART();
+        else if (state == u"NEW-QUEST")
+            next = NEW_Quest();
+        else if (state == u"RESUME-QUEST")
+            next = RESUME_Quest();
+        else if (state == u"GET-NEXT-QUEST-LEVEL")
+            next = QUEST_getNextLevel();
+        else if (state == u"RESTART-LEVEL")
+            next = RESTART_Level();
+        else if (state == u"END")
+            return;
+        else {
+            // No screen returns such a state; staying in it would loop for ever.
+            showError(u"Unknown screen state '" + state + u"' - back to the main menu");
+            next = mainMenuState;
+        }
+        controlState = next;
+        plat::pollSystem();
+    }
+}
+
+String Control::MAIN_MENU_RESTART()
+{
+    if (haveProfile())
+        QUEST_PrepareNextLevel();
+    return mainMenuState;
+}
+
+String Control::RESTART_Level()
+{
+    if (!haveProfile())
+        return mainMenuState;
+    QUEST_PrepareNextLevel();
+    return u"MAIN-GAME";
+}
+
+String Control::RESUME_Quest()
+{
+    gameType = u"QUEST";
+    if (!haveProfile())
+        return mainMenuState;
+    return u"TREE-SCREEN";
+}
+
+String Control::NEW_Quest()
+{
+    gameType = u"QUEST";
+    if (!haveProfile())
+        return mainMenuState;
+    return u"TREE-SCREEN";
+}
+
+void Control::QUEST_PrepareNextLevel()
+{
+}
+
+String Control::QUEST_getNextLevel()
+{
+    if (!haveProfile())
+        return mainMenuState;
+    QUEST_PrepareNextLevel();
+    return u"TREE-SCREEN";
+}

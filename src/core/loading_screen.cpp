@@ -1,0 +1,190 @@
+#include "core/loading_screen.h"
+
+#include "core/frame_timer.h"
+#include "core/global_snd.h"
+#include "core/options.h"
+#include "core/profile_manager.h"
+#include "core/txt_file.h"
+#include "match3/level_manager.h"
+#include "match3/main_game.h"
+#include "screens/credits.h"
+#include "screens/delete_profile.h"
+#include "screens/enter_text.h"
+#include "screens/in_game_menu.h"
+#include "screens/lose_screen.h"
+#include "screens/main_menu.h"
+#include "screens/pick_mode.h"
+#include "screens/pop_up.h"
+#include "screens/win_screen.h"
+#include "tree/tree_screen.h"
+
+#include <algorithm>
+
+std::shared_ptr<TLoadingScreen> loadingScreen;
+
+namespace {
+
+// Absorbs the first, very large frame delta so a fade is not cut short.
+constexpr int settleFrames = 151;
+constexpr float fadeStep = 0.05f;
+
+} // namespace
+
+TLoadingScreen::TLoadingScreen()
+{
+    back = loadImageChecked(u"gfx/gui/loading/back.jpg");
+    loadTxt = loadImageChecked(u"gfx/gui/loading/loading.png");
+    dot[0] = loadImageChecked(u"gfx/gui/loading/false.png");
+    dot[1] = loadImageChecked(u"gfx/gui/loading/true.png");
+    plat::midHandleImage(dot[0]);
+    plat::midHandleImage(dot[1]);
+}
+
+void TLoadingScreen::_drawBack()
+{
+    plat::cls();
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
+    plat::drawImage(back, 0.f, 0.f);
+}
+
+void TLoadingScreen::_drawProgress()
+{
+    plat::setBlend(plat::ALPHABLEND);
+    plat::setAlpha(1.f);
+    const int w = plat::imageWidth(dot[0]) + 25;
+    const int y = static_cast<int>(static_cast<float>(plat::graphicsHeight()) * 0.8f + 25.f);
+    for (int i = 1; i <= maxProgress; ++i) {
+        const int x = plat::graphicsWidth() / 2 - (maxProgress * w) / 2 + w / 2 + (i - 1) * w;
+        const bool done = i <= p;
+        plat::setColor(0, 0, 0);
+        plat::setAlpha(done ? 0.5f : 0.1f);
+        plat::drawImage(dot[1], static_cast<float>(x + 2), static_cast<float>(y + 2));
+        plat::setColor(255, 255, 255);
+        plat::setAlpha(done ? 1.f : 0.2f);
+        plat::drawImage(dot[1], static_cast<float>(x), static_cast<float>(y));
+    }
+}
+
+void TLoadingScreen::draw2()
+{
+    _drawBack();
+    _drawProgress();
+}
+
+void TLoadingScreen::draw()
+{
+    draw2();
+    plat::flip();
+}
+
+namespace {
+
+void drawOverlay(float a)
+{
+    plat::setColor(0, 0, 0);
+    plat::setAlpha(a);
+    plat::drawRect(0.f, 0.f, 800.f, 600.f);
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
+}
+
+} // namespace
+
+void TLoadingScreen::fadeMeUp()
+{
+    for (int i = 0; i < settleFrames; ++i)
+        updateFrameDelta();
+    plat::setBlend(plat::ALPHABLEND);
+    float a = 1.f;
+    do {
+        plat::cls();
+        updateFrameDelta();
+        draw2();
+        a -= fadeStep * frameDelta;
+        drawOverlay(a);
+        plat::flip();
+    } while (a >= 0.f);
+}
+
+void TLoadingScreen::fadeMeDown()
+{
+    for (int i = 0; i < settleFrames; ++i)
+        updateFrameDelta();
+    plat::setBlend(plat::ALPHABLEND);
+    float a = 0.f;
+    do {
+        plat::cls();
+        updateFrameDelta();
+        draw2();
+        a += fadeStep * frameDelta;
+        drawOverlay(a);
+        plat::flip();
+    } while (a <= 1.f);
+}
+
+void TLoadingScreen::PART1()
+{
+    fadeMeUp();
+    mainGame->setup();
+    treeScreen->setup();
+    pickMode->setup();
+    globalSnd->loadMusicPart(1);
+    deleteProfile->setup();
+    progress();
+}
+
+void TLoadingScreen::PART2()
+{
+    mainMenu->setup();
+    loseScreen->setup();
+    winScreen->setup();
+    inGameMenu->setup();
+    popUp->setup();
+    globalSnd->loadMusicPart(2);
+    enterText->setup();
+    progress();
+}
+
+void TLoadingScreen::PART3()
+{
+    levelManager->setup();
+    profileManager->setup();
+    globalSnd->loadMusicPart(3);
+    progress();
+}
+
+void TLoadingScreen::PART4()
+{
+    globalSnd->setup();
+    globalSnd->loadMusicPart(4);
+    progress();
+}
+
+void TLoadingScreen::PART5()
+{
+    profileManager->loadProfiles();
+    globalSnd->loadMusicPart(5);
+    credits->setup();
+    progress();
+}
+
+void TLoadingScreen::PART6()
+{
+    globalSnd->loadMusicPart(6);
+    progress();
+}
+
+void TLoadingScreen::PART7()
+{
+    globalSnd->loadMusicPart(7);
+    progress();
+    fadeMeDown();
+}
+
+void TLoadingScreen::progress()
+{
+    plat::pollSystem();
+    p = std::min(p + 1, maxProgress);
+    draw();
+}

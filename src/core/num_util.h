@@ -1,0 +1,17 @@
+// Number conversions for values read from data files, which may hold anything.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+// Truncates toward zero; NaN gives 0 and values no int can hold saturate.
+inline int truncToInt(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}

@@ -1,0 +1,3 @@
+#include "core/profile_manager.h"
+
+std::shared_ptr<TProfileManager> profileManager;

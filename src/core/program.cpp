@@ -1,0 +1,155 @@
+#include "core/program.h"
+
+#include "core/control.h"
+#include "core/frame_timer.h"
+#include "core/global_snd.h"
+#include "core/loading_screen.h"
+#include "core/options.h"
+#include "core/profile_manager.h"
+#include "core/user_dir.h"
+#include "gui/gui.h"
+#include "gui/mouse.h"
+#include "match3/level_manager.h"
+#include "match3/main_game.h"
+#include "match3/match3_game.h"
+#include "platform/platform.h"
+#include "screens/credits.h"
+#include "screens/delete_profile.h"
+#include "screens/enter_text.h"
+#include "screens/in_game_menu.h"
+#include "screens/lose_screen.h"
+#include "screens/main_menu.h"
+#include "screens/pick_mode.h"
+#include "screens/pop_up.h"
+#include "screens/win_screen.h"
+#include "tree/tree_screen.h"
+#include "tree/z_buffer.h"
+
+#include <memory>
+
+const String applicationTitle = u"The Velmora";
+const String gameFolderName = u"Velmora";
+String baseDir;
+String profilesDir;
+String profilesListPath;
+
+namespace {
+
+bool entered = false;
+bool mainStarted = false;
+
+// The order is fixed: later constructors may rely on earlier globals, and the
+// loading screen and the probe image load before the window opens.
+void createGlobals()
+{
+    frameTimer = std::make_shared<TDeltaTime>();
+    frameTimer->SetFPS(60.f);
+    guiReloadEnabled = 1;
+    mainGame = std::make_shared<TMainGame>();
+    treeScreen = std::make_shared<TTreeScreen>();
+    mainMenu = std::make_shared<TMainMenu>();
+    loseScreen = std::make_shared<TLoseScreen>();
+    winScreen = std::make_shared<TWinScreen>();
+    inGameMenu = std::make_shared<TInGameMenu>();
+    popUp = std::make_shared<TPopUp>();
+    enterText = std::make_shared<TEnterText>();
+    pickMode = std::make_shared<TPickMode>();
+    deleteProfile = std::make_shared<TDeleteProfile>();
+    levelManager = std::make_shared<TLevelManager>();
+    profileManager = std::make_shared<TProfileManager>();
+    globalSnd = std::make_shared<TGlobalSnd>();
+    options = std::make_shared<TOptions>();
+    loadingScreen = std::make_shared<TLoadingScreen>();
+    zBuffer = std::make_shared<TZBuffer>();
+    credits = std::make_shared<TCredits>();
+    mouse = std::make_shared<TMouse>();
+    pixelImage = plat::loadImage(u"gfx/pixel.png", plat::DEFAULT_IMAGE_FLAGS);
+    match3Game = std::make_shared<TMatch3Game>();
+}
+
+} // namespace
+
+void programEntry()
+{
+    if (entered)
+        return;
+    entered = true;
+    programMain();
+}
+
+void programMain()
+{
+    if (mainStarted)
+        return;
+    mainStarted = true;
+    createGlobals();
+    bootGame();
+    runGame();
+    quitGame();
+}
+
+void bootGame()
+{
+    initStartup();
+    options->loadOptions();
+    options->openScreen();
+    loadingScreen->PART1();
+    loadingScreen->PART2();
+    loadingScreen->PART3();
+    loadingScreen->PART4();
+    loadingScreen->PART5();
+    loadingScreen->PART6();
+    loadingScreen->PART7();
+}
+
+void initStartup()
+{
+    // A clock that starts near zero in every process would give every run the same boards.
+    plat::seedRnd(plat::entropySeed());
+    createUserFolders();
+    Paths::getPaths();
+}
+
+void createUserFolders()
+{
+    baseDir = GetUserAppDir() + u"/." + gameFolderName;
+    for (const String& path : {baseDir, baseDir + u"\\Data", baseDir + u"\\Profiles"})
+        if (plat::fileType(path) == 0)
+            plat::createDir(path, false);
+    baseDir = replaceAll(baseDir, u"\\", u"/");
+    if (plat::fileType(baseDir) == 0)
+        plat::notify(u"Can't create folder: '" + baseDir + u"' !");
+}
+
+void Paths::getPaths()
+{
+    profilesDir = baseDir + u"/Profiles/";
+    profilesListPath = profilesDir + u"profiles.dat";
+}
+
+void runGame()
+{
+    Control::start();
+    Control::mainLoop();
+}
+
+void quitGame()
+{
+    if (profileManager)
+        profileManager->save();
+    if (options)
+        options->saveOptions();
+    plat::showPointer();
+    plat::endProgram(0);
+}
+
+void updateCommon()
+{
+    updateFrameDelta();
+    if (mouse)
+        mouse->update();
+    if (globalSnd)
+        globalSnd->update();
+    if ((plat::keyDown(plat::key::LAlt) && plat::keyHit(plat::key::F4)) || plat::appTerminate())
+        quitGame();
+}

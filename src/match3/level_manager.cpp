@@ -1,0 +1,3 @@
+#include "match3/level_manager.h"
+
+std::shared_ptr<TLevelManager> levelManager;

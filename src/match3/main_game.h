@@ -1,0 +1,19 @@
+// The level screen, run in the state "MAIN-GAME". Until boards exist it
+// hands the player straight back to the main menu.
+#pragma once
+
+#include "core/ekran.h"
+
+#include <memory>
+
+class TMatch3Game;
+
+class TMainGame : public TEkran {
+public:
+    void setup() override {}
+    String mainLoop();
+};
+
+extern std::shared_ptr<TMainGame> mainGame;
+// Created at start-up beside the level screen's own board input; nothing reads it.
+extern std::shared_ptr<TMatch3Game> match3Game;

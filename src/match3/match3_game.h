@@ -1,0 +1,5 @@
+// Board input: turns the mouse into moves on the board.
+#pragma once
+
+class TMatch3Game {
+};

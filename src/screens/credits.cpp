@@ -1,0 +1,3 @@
+#include "screens/credits.h"
+
+std::shared_ptr<TCredits> credits;

@@ -1,0 +1,3 @@
+#include "screens/delete_profile.h"
+
+std::shared_ptr<TDeleteProfile> deleteProfile;

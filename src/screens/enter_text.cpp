@@ -1,0 +1,3 @@
+#include "screens/enter_text.h"
+
+std::shared_ptr<TEnterText> enterText;

@@ -1,0 +1,3 @@
+#include "screens/lose_screen.h"
+
+std::shared_ptr<TLoseScreen> loseScreen;

@@ -1,0 +1,3 @@
+#include "screens/pick_mode.h"
+
+std::shared_ptr<TPickMode> pickMode;

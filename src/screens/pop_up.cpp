@@ -1,0 +1,3 @@
+#include "screens/pop_up.h"
+
+std::shared_ptr<TPopUp> popUp;

@@ -1,0 +1,3 @@
+#include "screens/win_screen.h"
+
+std::shared_ptr<TWinScreen> winScreen;

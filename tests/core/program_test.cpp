@@ -1,0 +1,112 @@
+#include "core/program.h"
+#include "spine_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace spine_test;
+
+TEST(UserFolders, FirstStartCreatesTheTreeAndTheSecondLeavesItAlone)
+{
+    TempDir home;
+    ScopedEnv env("HOME", home.path().string());
+    const fs::path base = home.path() / ".Velmora";
+
+    auto first = capturedLines([] {
+        createUserFolders();
+        Paths::getPaths();
+    });
+    EXPECT_TRUE(first.empty());
+    EXPECT_TRUE(fs::is_directory(base / "Data"));
+    EXPECT_TRUE(fs::is_directory(base / "Profiles"));
+    EXPECT_EQ(baseDir, fromUtf8(base.string()));
+    EXPECT_EQ(profilesDir, baseDir + u"/Profiles/");
+    EXPECT_EQ(profilesListPath, baseDir + u"/Profiles/profiles.dat");
+
+    writeFile(base / "Data" / "settings.dat", "kept");
+    auto second = capturedLines([] { createUserFolders(); });
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(readFile(base / "Data" / "settings.dat"), "kept");
+    baseDir.clear();
+}
+
+TEST(UserFolders, AFileInThePlaceOfTheFolderIsLeftAlone)
+{
+    TempDir home;
+    ScopedEnv env("HOME", home.path().string());
+    writeFile(home.path() / ".Velmora", "not a folder");
+    auto lines = capturedLines([] { createUserFolders(); });
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(readFile(home.path() / ".Velmora"), "not a folder");
+    baseDir.clear();
+}
+
+TEST(UserFolders, AFolderThatCannotBeMadeGivesTheNoticeAndStartUpGoesOn)
+{
+    TempDir tmp;
+    const fs::path home = tmp.path() / "missing" / "home"; // parents are never created
+    ScopedEnv env("HOME", home.string());
+    auto lines = capturedLines([] { createUserFolders(); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Can't create folder: '" + home.string() + "/.Velmora' !");
+    EXPECT_FALSE(fs::exists(home));
+    baseDir.clear();
+}
+
+// The quit check: left Alt held and F4 hit, or a window-close request, saves
+// the settings and ends the process with code 0.
+class QuitCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.emplace("HOME", home.path().string());
+        createUserFolders();
+        Paths::getPaths();
+    }
+    void TearDown() override { baseDir.clear(); }
+
+    TempDir home;
+    std::optional<ScopedEnv> env;
+    SpineGlobals globals;
+};
+
+TEST_F(QuitCheck, AltF4SavesSettingsAndExitsWithZero)
+{
+    options->musicVol = 3;
+    plat::headless::pressKey(plat::key::LAlt);
+    plat::headless::pressKey(plat::key::F4);
+    EXPECT_EXIT(updateCommon(), ::testing::ExitedWithCode(0), "");
+    plat::headless::releaseKey(plat::key::LAlt);
+    plat::headless::releaseKey(plat::key::F4);
+    EXPECT_NE(readFile(home.path() / ".Velmora" / "Data" / "settings.dat").find("musicVolume = 3\n"),
+              std::string::npos);
+}
+
+TEST_F(QuitCheck, CloseRequestExitsWithZeroAndWritesTheSettings)
+{
+    plat::headless::requestClose();
+    EXPECT_EXIT(
+        {
+            updateCommon();
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The child saved into the shared temporary home before ending.
+    EXPECT_EQ(readFile(home.path() / ".Velmora" / "Data" / "settings.dat"),
+              "settings {\n\tfullScreen = 1\n\tmusicVolume = 5\n\tsoundVolume = 5\n}\n\n");
+}
+
+TEST_F(QuitCheck, F4AloneOrAltAloneDoesNotQuitAndF4IsNotAskedWithoutAlt)
+{
+    plat::headless::pressKey(plat::key::F4);
+    updateCommon();
+    EXPECT_EQ(plat::keyHit(plat::key::F4), 1); // left for whoever asks
+    plat::headless::releaseKey(plat::key::F4);
+
+    plat::headless::pressKey(plat::key::LAlt);
+    updateCommon();
+    plat::headless::releaseKey(plat::key::LAlt);
+    SUCCEED();
+}
+
+} // namespace

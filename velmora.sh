@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds and plays or tests The Velmora on Debian 12.
+#   ./velmora.sh play   install what is missing, build, start the game
+#   ./velmora.sh test   install what is missing, build, run every test
+# The build goes to $VELMORA_BUILD_DIR (default ~/.cache/velmora-build), never
+# into the source tree.
+set -euo pipefail
+
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD=${VELMORA_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-build}
+JOBS=${VELMORA_JOBS:-$(nproc)}
+
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgl-dev libpng-dev libjpeg-dev
+    zlib1g-dev libvorbis-dev libfreetype-dev googletest libgtest-dev)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri)
+
+install_missing() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    local sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    [[ "${CI:-}" == "true" ]] && options+=(-DVELMORA_WERROR=ON)
+    cmake -S "$SRC" -B "$BUILD" "${options[@]}"
+    cmake --build "$BUILD" -j"$JOBS"
+}
+
+case "${1:-}" in
+play)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build
+    exec "$BUILD/run/velmora"
+    ;;
+test)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build
+    # A private X server on a free display: the game's window never shows on
+    # the desktop, and CI machines need no display of their own.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+        ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
+    ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
