@@ -5,6 +5,11 @@
 #include "core/options.h"
 #include "core/profile_manager.h"
 #include "core/txt_file.h"
+#include "fx/fly_text.h"
+#include "fx/particles.h"
+#include "fx/santa.h"
+#include "fx/snow.h"
+#include "fx/sople.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "screens/credits.h"
@@ -143,6 +148,7 @@ void TLoadingScreen::PART2()
     popUp->setup();
     globalSnd->loadMusicPart(2);
     enterText->setup();
+    loadSantaImage();
     progress();
 }
 
@@ -157,15 +163,21 @@ void TLoadingScreen::PART3()
 void TLoadingScreen::PART4()
 {
     globalSnd->setup();
+    loadParticleImages();
+    setupFlyTexts();
+    loadSnowImages();
     globalSnd->loadMusicPart(4);
     progress();
 }
 
 void TLoadingScreen::PART5()
 {
+    TParticle::setup();
     profileManager->loadProfiles();
+    Poswiata::setup();
     globalSnd->loadMusicPart(5);
     credits->setup();
+    loadSopleCatalog();
     progress();
 }
 

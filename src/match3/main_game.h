@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ekran.h"
+#include "fx/particles.h"
 
 #include <memory>
 
@@ -10,6 +11,11 @@ class TMatch3Game;
 
 class TMainGame : public TEkran {
 public:
+    // Points pop-ups and cash stars; chain sparks and plate shards; text banners.
+    ParticleList pointsParticles = std::make_shared<TParticleList>();
+    ParticleList chainParticles = std::make_shared<TParticleList>();
+    ParticleList textParticles = std::make_shared<TParticleList>();
+
     void setup() override {}
     String mainLoop();
 };

@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Renders the SVG sources under art/ into the game's pictures, as listed in
+art/manifest.txt. Output is deterministic: same sources, same bytes.
+
+Needs: python3, librsvg2-bin (rsvg-convert), imagemagick, and the fonts the
+sources name (fonts-lobster, fonts-comfortaa, fonts-dejavu-core).
+Usage: render_art.py [REPO_DIR] [--only SUBSTRING]
+
+Manifest lines (paths: outputs under game/, sources under art/):
+  png   OUT  SRC  WxH
+  jpg   OUT  SRC  WxH  QUALITY
+  strip OUT  WxH  SRC...          frames side by side, each WxH
+  grid  OUT  WxH  COLS  SRC...    frames in rows of COLS, each WxH
+A source may carry template values: name.svg?KEY=value&KEY2=value ; every
+{{KEY}} in the file is replaced (values are URL-style: %20 for a blank).
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+
+FONTS = ["Lobster Two", "Comfortaa", "DejaVu Sans"]
+PNG_DEFINES = ["-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
+
+
+def check_fonts():
+    listed = subprocess.run(["fc-list", ":", "family"], capture_output=True, text=True).stdout
+    missing = [f for f in FONTS if f not in listed]
+    if missing:
+        sys.exit("missing fonts (install fonts-lobster fonts-comfortaa fonts-dejavu-core): " + ", ".join(missing))
+
+
+def source_file(art, spec, tmp):
+    path, _, query = spec.partition("?")
+    full = os.path.join(art, path)
+    if not query:
+        return full
+    text = open(full, encoding="utf-8").read()
+    for key, value in urllib.parse.parse_qsl(query, keep_blank_values=True):
+        text = text.replace("{{" + key + "}}", value)
+    if "{{" in text:
+        sys.exit(f"{spec}: template value left unfilled")
+    out = os.path.join(tmp, f"t{abs(hash(spec))}.svg")
+    # the folder of the template, so relative references keep working
+    out = os.path.join(os.path.dirname(full), ".render-" + os.path.basename(out))
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+    return out
+
+
+def rsvg(src, w, h, out):
+    subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", out, src], check=True)
+
+
+def size(text):
+    w, h = text.lower().split("x")
+    return int(w), int(h)
+
+
+def render_line(repo, fields, tmp):
+    art = os.path.join(repo, "art")
+    kind, out = fields[0], os.path.join(repo, "game", fields[1])
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    made = []
+    try:
+        if kind in ("png", "jpg"):
+            src = source_file(art, fields[2], tmp)
+            made.append(src)
+            w, h = size(fields[3])
+            if kind == "png":
+                rsvg(src, w, h, out)
+            else:
+                raw = os.path.join(tmp, "raw.png")
+                rsvg(src, w, h, raw)
+                subprocess.run(["convert", raw, "-background", "#000000", "-alpha", "remove", "-strip",
+                                "-sampling-factor", "4:2:0", "-quality", fields[4], out], check=True)
+        elif kind in ("strip", "grid"):
+            w, h = size(fields[2])
+            cols = int(fields[3]) if kind == "grid" else None
+            srcs = fields[4:] if kind == "grid" else fields[3:]
+            frames = []
+            for i, spec in enumerate(srcs):
+                src = source_file(art, spec, tmp)
+                made.append(src)
+                f = os.path.join(tmp, f"f{i:03d}.png")
+                rsvg(src, w, h, f)
+                frames.append(f)
+            cols = cols or len(frames)
+            rows = []
+            for r in range(0, len(frames), cols):
+                row = os.path.join(tmp, f"row{r:03d}.png")
+                chunk = frames[r:r + cols]
+                # pad a short last row with clear cells so the grid stays regular
+                args = ["convert", "-background", "none"] + chunk
+                for _ in range(cols - len(chunk)):
+                    args += ["-size", f"{w}x{h}", "xc:none"]
+                subprocess.run(args + ["+append", row], check=True)
+                rows.append(row)
+            subprocess.run(["convert", "-background", "none"] + rows + ["-append"] + PNG_DEFINES + [out],
+                           check=True)
+        else:
+            sys.exit(f"unknown manifest line kind: {kind}")
+    finally:
+        for m in made:
+            if os.path.basename(m).startswith(".render-"):
+                os.remove(m)
+
+
+def main():
+    args = sys.argv[1:]
+    only = None
+    if "--only" in args:
+        i = args.index("--only")
+        only = args[i + 1]
+        del args[i:i + 2]
+    repo = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    check_fonts()
+    count = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for line in open(os.path.join(repo, "art", "manifest.txt"), encoding="utf-8"):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split()
+            if only and only not in fields[1]:
+                continue
+            render_line(repo, fields, tmp)
+            count += 1
+    print(f"rendered {count} pictures")
+
+
+if __name__ == "__main__":
+    main()
