@@ -8,6 +8,8 @@
 #include <memory>
 
 class TMatch3Game;
+class TLevel;
+class TTileMatch;
 
 class TMainGame : public TEkran {
 public:
@@ -15,6 +17,16 @@ public:
     ParticleList pointsParticles = std::make_shared<TParticleList>();
     ParticleList chainParticles = std::make_shared<TParticleList>();
     ParticleList textParticles = std::make_shared<TParticleList>();
+
+    // Read and written by the board.
+    std::shared_ptr<TLevel> level;
+    std::shared_ptr<TTileMatch> tileMatch; // the move hint
+    int punktyZebrane = 0;                 // score of this level
+    int gwiazdkiZebrane = 0;               // stars of this level
+    // One-frame events for the tutorial, set by the board's match step.
+    int EVENT_MATCH = 0;
+    int EVENT_SPEC_TILE_MATCH = 0;
+    int EVENT_CHAIN_MATCH = 0;
 
     void setup() override {}
     String mainLoop();
