@@ -167,6 +167,7 @@ public:
     // A move: the cell (row, col) with its right neighbour (w 1) or the one below (w 0).
     struct TFoundMove {
         int row = 0, col = 0, w = 0;
+        bool operator==(const TFoundMove&) const = default;
     };
     // Every move of a board at rest, in search order; nullopt while it is not at
     // rest (won, drawing, flights running, a cell not idle or still scaling).
