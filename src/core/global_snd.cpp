@@ -131,6 +131,8 @@ void TGlobalSnd::crossFire(int)
 
 void TGlobalSnd::playMySound(const String& id)
 {
+    if (onPlay)
+        onPlay(id);
     if (options->soundVol == 0 || id.empty())
         return;
     playMySound(getSoundData(id));

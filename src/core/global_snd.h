@@ -7,6 +7,7 @@
 #include "core/ekran.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     float oldPer = 0.f;
     float musicVol = 0.f; // the last volume given to setMusicVol
     int noMusic = 0;      // non-zero: every music operation does nothing
+    // Test seam: sees every effect id asked for by name, before the volume test.
+    std::function<void(const String&)> onPlay;
 
     void setup() override;
     // Appends music track n of the sound list (an empty entry when it is not declared).

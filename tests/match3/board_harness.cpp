@@ -1,0 +1,454 @@
+#include "match3/board_harness.h"
+
+#include "core/frame_timer.h"
+#include "core/global_snd.h"
+#include "core/options.h"
+#include "fx/particles.h"
+#include "gui/mouse.h"
+#include "match3/main_game.h"
+#include "match3/tile_match.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace boardtest {
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr int CLOCK_START = 1000000;
+
+std::vector<String> words(const String& text)
+{
+    std::vector<String> out;
+    String word;
+    for (const char16_t ch : text + u" ") {
+        if (ch == u' ' || ch == u'\t') {
+            if (!word.empty())
+                out.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+CellSpec parseCell(const String& token)
+{
+    if (token == u"#")
+        return {};
+    CellSpec cell{1, 0, 0};
+    std::size_t i = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] == u'p')
+            cell.back = 2;
+        else if (token[i] == u'g')
+            cell.back = 3;
+        else if (token[i] == u'c')
+            ++cell.chain;
+        else
+            break;
+    }
+    const String rest = token.substr(i);
+    cell.tile = rest == u"." ? 0 : rest == u"?" ? -1 : rest == u"*" ? -2 : toInt(rest);
+    return cell;
+}
+
+std::vector<std::vector<CellSpec>> parsePicture(const std::vector<String>& rows)
+{
+    std::vector<std::vector<CellSpec>> grid;
+    for (const String& row : rows) {
+        std::vector<CellSpec> cells;
+        for (const String& token : words(row))
+            cells.push_back(parseCell(token));
+        grid.push_back(cells);
+    }
+    return grid;
+}
+
+namespace {
+
+String valueList(const std::vector<int>& values)
+{
+    String text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += (i ? u", " : u"") + toStr(values[i]);
+    return text;
+}
+
+bool destroying(const String& state)
+{
+    return state == u"DESTROY" || state == u"CROSS-FIRE" || state == u"VANISH" || state == u"BOMBING";
+}
+
+String at(int r, int c)
+{
+    return u"(" + toStr(r) + u", " + toStr(c) + u")";
+}
+
+String at(const TTile* cell)
+{
+    return cell ? at(static_cast<int>(cell->r), static_cast<int>(cell->c)) : u"(none)";
+}
+
+} // namespace
+
+void loadCatalogues(const String& folder)
+{
+    const String here = plat::currentDir();
+    if (!folder.empty())
+        plat::changeDir(folder);
+    tileBacksCatalog.clear();
+    ramkiTable = {};
+    loadSizes();
+    loadTilesCatalog();
+    loadTileBacksCatalog();
+    loadBackgroundsCatalog();
+    loadRamkiCatalog();
+    loadBonusyCatalog();
+    if (!folder.empty())
+        plat::changeDir(here);
+}
+
+String levelFileText(const BoardSpec& spec)
+{
+    const auto grid = parsePicture(spec.rows);
+    std::size_t cols = 0;
+    for (const auto& row : grid)
+        cols = std::max(cols, row.size());
+    String text = u"Level {\n";
+    text += u"\tid = \"QUEST-1\"\n\ttyp = \"MATCH-3\"\n\tmusic = \"game1\"\n";
+    text += u"\tavailableTiles = \"" + spec.tiles + u"\"\n";
+    text += u"\tavailableBonuses = \"" + spec.bonuses + u"\"\n";
+    text += u"\tbackground = " + toStr(spec.background) + u"\n";
+    text += u"\trows = " + toStr(static_cast<int>(grid.size())) + u"\n";
+    text += u"\tcols = " + toStr(static_cast<int>(cols)) + u"\n";
+    text += u"\tactTime = " + toStr(spec.time) + u"\n\tmaxTime = " + toStr(spec.time) + u"\n";
+    text += u"\ttileCreators = " + toStr(static_cast<int>(spec.generators.size())) + u"\n";
+    for (std::size_t k = 0; k < spec.generators.size(); ++k)
+        text += u"\ttileC" + toStr(static_cast<int>(k + 1)) + u" = " +
+                valueList({spec.generators[k].first, spec.generators[k].second}) + u"\n";
+    const auto section = [&](StringView name, int CellSpec::*field) {
+        String out = u"\t" + String(name) + u" {\n";
+        for (std::size_t r = 0; r < grid.size(); ++r) {
+            std::vector<int> values;
+            for (std::size_t c = 0; c < cols; ++c)
+                values.push_back(c < grid[r].size() ? grid[r][c].*field : 0);
+            out += u"\t\trow" + toStr(static_cast<int>(r + 1)) + u" = " + valueList(values) + u"\n";
+        }
+        return out + u"\t}\n\n";
+    };
+    text += section(u"Field", &CellSpec::back);
+    text += section(u"Tiles", &CellSpec::tile);
+    text += section(u"chaines", &CellSpec::chain);
+    return text + u"}\n\n";
+}
+
+namespace {
+
+template <class Value>
+Grid gridOf(const TLevel& level, Value value)
+{
+    Grid grid(level.rows, std::vector<int>(level.cols, 0));
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.cols; ++c)
+            if (const TTile* cell = level.at(r, c))
+                grid[r][c] = value(*cell);
+    return grid;
+}
+
+} // namespace
+
+Grid tileGrid(const TLevel& level)
+{
+    return gridOf(level, [](const TTile& cell) { return cell.td ? cell.td->id : 0; });
+}
+
+Grid backGrid(const TLevel& level)
+{
+    return gridOf(level, [](const TTile& cell) { return cell.backId(); });
+}
+
+Grid chainGrid(const TLevel& level)
+{
+    return gridOf(level, [](const TTile& cell) { return cell._lancuch; });
+}
+
+String gridText(const Grid& grid)
+{
+    String text;
+    for (const auto& row : grid) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            text += (c ? u" " : u"") + toStr(row[c]);
+        text += u"\n";
+    }
+    return text;
+}
+
+BoardRun::BoardRun(int seed)
+{
+    plat::seedRnd(seed);
+    plat::headless::setClock(CLOCK_START);
+    savedMainGame = mainGame;
+    savedGlobalSnd = globalSnd;
+    savedOptions = options;
+    savedMouse = mouse;
+    savedFrameDelta = frameDelta;
+
+    mainGame = std::make_shared<TMainGame>();
+    mainGame->tileMatch = std::make_shared<TTileMatch>();
+    globalSnd = std::make_shared<TGlobalSnd>();
+    globalSnd->onPlay = [this](const String& id) { sounds.push_back(id); };
+    options = std::make_shared<TOptions>();
+    plat::headless::releaseButton(1);
+    plat::headless::setMouse(0, 0);
+    plat::flushMouse();
+    mouse = std::make_shared<TMouse>();
+    particlesOn = 1;
+    particles->clear();
+    flyingTiles.clear();
+    frameDelta = 1.f;
+    input = std::make_shared<TMatch3Game>();
+}
+
+BoardRun::~BoardRun()
+{
+    flyingTiles.clear();
+    particles->clear();
+    mainGame = savedMainGame;
+    globalSnd = savedGlobalSnd;
+    options = savedOptions;
+    mouse = savedMouse;
+    frameDelta = savedFrameDelta;
+    plat::headless::releaseButton(1);
+    plat::flushMouse();
+}
+
+bool BoardRun::load(const String& path)
+{
+    flyingTiles.clear();
+    level = loadLevel(path);
+    mainGame->level = level;
+    mainGame->gwiazdkiZebrane = level->starsCollected;
+    mainGame->punktyZebrane = level->scoreCollected;
+    input->setLevel(level);
+    return level->rows > 0 && level->cols > 0;
+}
+
+bool BoardRun::load(const BoardSpec& spec)
+{
+    static int counter = 0;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmora_board_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".lvl");
+    const String file = fromUtf8(path.string());
+    plat::saveText(levelFileText(spec), file);
+    const bool ok = load(file);
+    std::filesystem::remove(path);
+    return ok;
+}
+
+TTile& BoardRun::cell(int r, int c) const
+{
+    return *level->at(r, c);
+}
+
+bool BoardRun::swap(int r1, int c1, int r2, int c2)
+{
+    const TilePtr& a = level->cellPtr(r1, c1);
+    const TilePtr& b = level->cellPtr(r2, c2);
+    if (!a || !b || !input->checkTilesPositionRange(a, b))
+        return false;
+    input->setChange(a, b);
+    return true;
+}
+
+void BoardRun::click(int r, int c)
+{
+    const TTile* target = level->at(r, c);
+    if (!target)
+        return;
+    plat::headless::setMouse(static_cast<int>(target->constX), static_cast<int>(target->constY));
+    plat::headless::pressButton(1);
+    clickPending = true;
+}
+
+void BoardRun::step(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        ++frames;
+        plat::headless::setClock(CLOCK_START + static_cast<int>(std::floor(frames * FRAME_MS)));
+        frameDelta = 1.f;
+        const Snapshot before = snapshot();
+        mouse->update();
+        mainGame->EVENT_MATCH = 0;
+        mainGame->EVENT_SPEC_TILE_MATCH = 0;
+        mainGame->EVENT_CHAIN_MATCH = 0;
+        input->update();
+        level->starsCollected = mainGame->gwiazdkiZebrane;
+        level->scoreCollected = mainGame->punktyZebrane;
+        if (clickPending) {
+            plat::headless::releaseButton(1);
+            plat::headless::setMouse(0, 0);
+            clickPending = false;
+        }
+        observe(before);
+    }
+}
+
+bool BoardRun::runUntilRest(int maxFrames)
+{
+    int rested = 0;
+    for (int i = 0; i < maxFrames; ++i) {
+        step();
+        rested = atRest() ? rested + 1 : 0;
+        if (rested >= 2)
+            return true;
+    }
+    return false;
+}
+
+bool BoardRun::atRest() const
+{
+    if (!flyingTiles.empty() || clickPending)
+        return false;
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c)
+            if (const TTile* cell = level->at(r, c); cell && !cell->isIdle())
+                return false;
+    return true;
+}
+
+int BoardRun::particleCount() const
+{
+    return particleCount(-1);
+}
+
+int BoardRun::particleCount(int image) const
+{
+    int count = 0;
+    for (const ParticleList& list :
+         {particles, mainGame->pointsParticles, mainGame->chainParticles, mainGame->textParticles})
+        for (const auto& particle : *list)
+            if (image < 0 || particle->n == image)
+                ++count;
+    return count;
+}
+
+BoardRun::Snapshot BoardRun::snapshot() const
+{
+    Snapshot shot;
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c) {
+            const TTile* cell = level->at(r, c);
+            shot.cells.push_back({cell && cell->td ? cell->td.get() : nullptr, cell ? cell->state : String()});
+        }
+    shot.flights.assign(flyingTiles.begin(), flyingTiles.end());
+    return shot;
+}
+
+void BoardRun::violation(const String& text)
+{
+    violations.push_back(u"frame " + toStr(frames) + u": " + text);
+}
+
+void BoardRun::observe(const Snapshot& before)
+{
+    const Snapshot now = snapshot();
+    const int cols = level->cols;
+    const auto index = [cols](const TTile* cell) {
+        return static_cast<int>(cell->r) * cols + static_cast<int>(cell->c);
+    };
+
+    // Flights started: single flights count one, swap pairs their two halves.
+    for (const FlightPtr& flight : now.flights)
+        if (seenFlights.insert(flight).second)
+            flightsStarted += flight->fly1 ? 2 : 1;
+
+    // Every flight agrees with its cells, and no two head for one cell.
+    std::set<const TTile*> targets;
+    std::set<const TFlyingTile*> listed;
+    for (const FlightPtr& flight : now.flights) {
+        const bool pair = flight->fly1 || flight->fly2;
+        if (pair && (!flight->fly1 || !flight->fly2)) {
+            violation(u"a swap pair lacks a half");
+            continue;
+        }
+        const std::vector<const TFlyingTile*> parts =
+            pair ? std::vector<const TFlyingTile*>{flight->fly1.get(), flight->fly2.get()}
+                 : std::vector<const TFlyingTile*>{flight.get()};
+        for (const TFlyingTile* part : parts) {
+            listed.insert(part);
+            if (!part->tile || !part->dTile) {
+                violation(u"a flight without source or target");
+                continue;
+            }
+            if (part->tile == part->dTile)
+                violation(u"a flight from and to " + at(part->tile.get()));
+            if (part->state != u"END" && part->tile->_flyingTile.lock().get() != part)
+                violation(u"source " + at(part->tile.get()) + u" does not point at its flight");
+            if (part->state != u"END" && part->tile->td != part->tileData)
+                violation(u"source " + at(part->tile.get()) + u" lost the tile it is sending");
+            if (!pair && part->dTile->td)
+                violation(u"target " + at(part->dTile.get()) + u" holds a tile before the landing");
+            if (!targets.insert(part->dTile.get()).second)
+                violation(u"two flights head for " + at(part->dTile.get()));
+        }
+    }
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c) {
+            const TTile* cell = level->at(r, c);
+            const auto flight = cell ? cell->_flyingTile.lock() : nullptr;
+            if (flight && (!listed.count(flight.get()) || flight->tile.get() != cell))
+                violation(u"cell " + at(r, c) + u" points at a flight that is not running from it");
+        }
+
+    // Landings move tiles; anything else that makes a tile appear, vanish or
+    // change must be a refill, a destruction or a change animation.
+    std::set<int> left, arrived, exchanged;
+    if (level->win == 0)
+        for (const FlightPtr& flight : before.flights) {
+            if (std::find(now.flights.begin(), now.flights.end(), flight) != now.flights.end())
+                continue;
+            if (flight->fly1 && flight->fly2) {
+                for (const TFlyingTile* half : {flight->fly1.get(), flight->fly2.get()}) {
+                    if (half->dTile->td != half->tileData)
+                        violation(u"swap into " + at(half->dTile.get()) + u" did not deliver its tile");
+                    exchanged.insert(index(half->dTile.get()));
+                }
+                continue;
+            }
+            if (!flight->tile || !flight->dTile)
+                continue;
+            const int from = index(flight->tile.get());
+            const int to = index(flight->dTile.get());
+            if (before.cells[to].td)
+                violation(u"landing on occupied " + at(flight->dTile.get()));
+            if (flight->dTile->td != flight->tileData)
+                violation(u"landing at " + at(flight->dTile.get()) + u" did not deliver its tile");
+            left.insert(from);
+            arrived.insert(to);
+        }
+    for (std::size_t i = 0; i < now.cells.size(); ++i) {
+        const CellSnapshot& b = before.cells[i];
+        const CellSnapshot& n = now.cells[i];
+        const int r = static_cast<int>(i) / cols;
+        const int c = static_cast<int>(i) % cols;
+        const int k = static_cast<int>(i);
+        if (b.td && !n.td && !left.count(k) && !exchanged.count(k) && !destroying(b.state) &&
+            !destroying(n.state))
+            violation(u"a tile vanished from " + at(r, c));
+        if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && n.state != u"RISING")
+            violation(u"a tile appeared at " + at(r, c));
+        if (b.td && n.td && b.td != n.td && !arrived.count(k) && !exchanged.count(k) && b.state != u"CHANGE" &&
+            b.state != u"CHANGE2")
+            violation(u"the tile at " + at(r, c) + u" was replaced");
+    }
+}
+
+} // namespace boardtest
