@@ -3,7 +3,7 @@
 #   ./velmora.sh play   install what is missing, build, start the game
 #   ./velmora.sh test   install what is missing, build, run every test
 # The build goes to $VELMORA_BUILD_DIR (default ~/.cache/velmora-build), never
-# into the source tree.
+# into the source tree; VELMORA_JOBS sets the compile jobs.
 set -euo pipefail
 
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,9 +43,11 @@ play)
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
-    # A private X server on a free display: the game's window never shows on
-    # the desktop, and CI machines need no display of their own.
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    # A private X server on a free display (or on VELMORA_XVFB_DISPLAY): the
+    # game's window never shows on the desktop, and CI needs no display.
+    display=(-a)
+    [[ -n "${VELMORA_XVFB_DISPLAY:-}" ]] && display=(-n "$VELMORA_XVFB_DISPLAY")
+    exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24 -nolisten tcp" \
         ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
     ;;
 *)

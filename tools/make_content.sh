@@ -24,6 +24,10 @@ if [ "$what" = all ] || [ "$what" = music ]; then
 fi
 if [ "$what" = all ] || [ "$what" = data ]; then
     run "$py" "$repo/tools/audio/sound_list.py" "$repo/game"
+    run "$py" "$repo/tools/make_data.py" "$repo/game"
+fi
+if [ "$what" = all ] || [ "$what" = fonts ]; then
+    run sh "$repo/tools/make_fonts.sh"
 fi
 if [ "$what" = all ] || [ "$what" = art ]; then
     run "$py" "$repo/tools/render_art.py" "$repo"

@@ -11,6 +11,10 @@ Manifest lines (paths: outputs under game/, sources under art/):
   jpg   OUT  SRC  WxH  QUALITY
   strip OUT  WxH  SRC...          frames side by side, each WxH
   grid  OUT  WxH  COLS  SRC...    frames in rows of COLS, each WxH
+  trim  OUT  SRC  WxH  PAD        render at WxH, cut the clear margins, keep PAD pixels around
+  crop  OUT  SRC  WxH  GEOMETRY   render at WxH, keep the piece GEOMETRY (w x h + x + y)
+  button4 OUT WxH SRC             four frames side by side (normal, over, pressed,
+                                  inactive), SRC filled with each state's colours
 A source may carry template values: name.svg?KEY=value&KEY2=value ; every
 {{KEY}} in the file is replaced (values are URL-style: %20 for a blank).
 """
@@ -19,6 +23,14 @@ import subprocess
 import sys
 import tempfile
 import urllib.parse
+
+# Colours of the four button states, filled into {{TOP}}, {{BOTTOM}}, ... of a button source.
+BUTTON_STATES = [
+    dict(TOP="#d8403f", BOTTOM="#8e1420", RIM="#f2c14e", GLOW="0", DY="0", INK="#fff6e0", FADE="1"),
+    dict(TOP="#f3665c", BOTTOM="#b3212c", RIM="#ffe28f", GLOW="0.75", DY="0", INK="#ffffff", FADE="1"),
+    dict(TOP="#a31c26", BOTTOM="#d23a40", RIM="#d9a63a", GLOW="0.3", DY="1.5", INK="#f2e2c8", FADE="1"),
+    dict(TOP="#7c8190", BOTTOM="#4f5461", RIM="#a3a8b3", GLOW="0", DY="0", INK="#cdd1d9", FADE="0.6"),
+]
 
 FONTS = ["Lobster Two", "Comfortaa", "DejaVu Sans"]
 PNG_DEFINES = ["-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
@@ -31,19 +43,24 @@ def check_fonts():
         sys.exit("missing fonts (install fonts-lobster fonts-comfortaa fonts-dejavu-core): " + ", ".join(missing))
 
 
-def source_file(art, spec, tmp):
+_serial = 0
+
+
+def source_file(art, spec, tmp, extra=None):
     path, _, query = spec.partition("?")
     full = os.path.join(art, path)
-    if not query:
+    if not query and not extra:
         return full
     text = open(full, encoding="utf-8").read()
-    for key, value in urllib.parse.parse_qsl(query, keep_blank_values=True):
+    values = urllib.parse.parse_qsl(query, keep_blank_values=True) + list((extra or {}).items())
+    for key, value in values:
         text = text.replace("{{" + key + "}}", value)
     if "{{" in text:
         sys.exit(f"{spec}: template value left unfilled")
-    out = os.path.join(tmp, f"t{abs(hash(spec))}.svg")
-    # the folder of the template, so relative references keep working
-    out = os.path.join(os.path.dirname(full), ".render-" + os.path.basename(out))
+    # beside the template, so relative references keep working
+    global _serial
+    _serial += 1
+    out = os.path.join(os.path.dirname(full), f".render-{os.getpid()}-{_serial}.svg")
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
     return out
@@ -75,6 +92,33 @@ def render_line(repo, fields, tmp):
                 rsvg(src, w, h, raw)
                 subprocess.run(["convert", raw, "-background", "#000000", "-alpha", "remove", "-strip",
                                 "-sampling-factor", "4:2:0", "-quality", fields[4], out], check=True)
+        elif kind == "trim":
+            src = source_file(art, fields[2], tmp)
+            made.append(src)
+            w, h = size(fields[3])
+            raw = os.path.join(tmp, "raw.png")
+            rsvg(src, w, h, raw)
+            pad = fields[4]
+            subprocess.run(["convert", raw, "-trim", "+repage", "-bordercolor", "none", "-border", pad]
+                           + PNG_DEFINES + [out], check=True)
+        elif kind == "crop":
+            src = source_file(art, fields[2], tmp)
+            made.append(src)
+            w, h = size(fields[3])
+            raw = os.path.join(tmp, "raw.png")
+            rsvg(src, w, h, raw)
+            subprocess.run(["convert", raw, "-crop", fields[4], "+repage"] + PNG_DEFINES + [out], check=True)
+        elif kind == "button4":
+            w, h = size(fields[2])
+            frames = []
+            for i, state in enumerate(BUTTON_STATES):
+                src = source_file(art, fields[3], tmp, state)
+                made.append(src)
+                f = os.path.join(tmp, f"b{i}.png")
+                rsvg(src, w, h, f)
+                frames.append(f)
+            subprocess.run(["convert", "-background", "none"] + frames + ["+append"] + PNG_DEFINES + [out],
+                           check=True)
         elif kind in ("strip", "grid"):
             w, h = size(fields[2])
             cols = int(fields[3]) if kind == "grid" else None

@@ -352,12 +352,7 @@ void tileImage(const Image& img, float x, float y, int frame)
         return;
     frame = detail::clampFrame(*img, frame);
     const auto& st = state();
-    int vx = st.vpX, vy = st.vpY, vw = st.vpW, vh = st.vpH;
-    if (vw <= 0 || vh <= 0) {
-        vx = vy = 0;
-        vw = graphicsWidth();
-        vh = graphicsHeight();
-    }
+    const int vx = st.vpX, vy = st.vpY, vw = st.vpW, vh = st.vpH;
     if (detail::headlessBackend()) {
         detail::headlessRecord(headless::DrawCall::ImageDraw, img.get(), frame, x, y, static_cast<float>(vw),
                                static_cast<float>(vh));

@@ -147,7 +147,7 @@ TImageFont::~TImageFont()
 {
     for (auto& page : pages)
         if (page.texture != 0)
-            detail::gl::releaseTexture(page.texture);
+            detail::gl::releaseTexture(page.texture, page.textureGen);
 }
 
 namespace {
@@ -158,7 +158,7 @@ bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
     if (w + 2 > kPageSize || h + 2 > kPageSize)
         return false;
     if (font.pages.empty())
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
     auto* p = &font.pages.back();
     if (p->shelfX + w + 1 > kPageSize) {
         p->shelfX = 1;
@@ -166,7 +166,7 @@ bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
         p->shelfH = 0;
     }
     if (p->shelfY + h + 1 > kPageSize) {
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
         p = &font.pages.back();
     }
     page = static_cast<int>(font.pages.size()) - 1;
@@ -185,6 +185,8 @@ void pixelGlyph(TImageFont& font, char16_t ch, detail::Glyph& g)
         return;
     if (ch < 32 || ch > 126)
         ch = u'?';
+    if (detail::headlessBackend())
+        return;
     const uint8_t* rows = kPixelFont + (ch - 32) * kPixelRows;
     int page = 0, px = 0, py = 0;
     if (!reserve(font, kPixelW, kPixelRows, page, px, py))
@@ -217,9 +219,10 @@ void faceGlyph(TImageFont& font, char16_t ch, detail::Glyph& g)
         FT_Outline_Embolden(&slot->outline, strength);
         extra = static_cast<int>((strength + 63) >> 6);
     }
-    if (FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-        return;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
+    // Headless runs only measure text: no bitmaps are kept.
+    if (detail::headlessBackend() || FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return;
     const FT_Bitmap& bm = slot->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     if (w == 0 || h == 0)
@@ -362,7 +365,12 @@ void drawText(const String& text, float x, float y, bool centreX, bool centreY)
     const float baseline = (centreY ? -std::floor(font.height / 2.f) : 0.f) + font.ascent;
     const float m00 = st.rotCos * st.scaleX, m01 = -st.rotSin * st.scaleY;
     const float m10 = st.rotSin * st.scaleX, m11 = st.rotCos * st.scaleY;
-    const float ax = x + st.originX, ay = y + st.originY;
+    float ax = x + st.originX, ay = y + st.originY;
+    if (st.rotation == 0.f) {
+        // Whole pixels keep unrotated glyphs as sharp as they were rasterised.
+        ax = std::floor(ax + 0.5f);
+        ay = std::floor(ay + 0.5f);
+    }
     const uint32_t a = static_cast<uint32_t>(std::lround(st.alpha * 255.f));
     const uint32_t c = static_cast<uint32_t>(st.r) | (static_cast<uint32_t>(st.g) << 8) |
                        (static_cast<uint32_t>(st.b) << 16) | (a << 24);

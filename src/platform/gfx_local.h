@@ -26,8 +26,10 @@ struct TImage {
     float handleY = 0.f;
     std::vector<TPixmap> frames;
 
-    // Texture layout (real backend); texture 0 = not uploaded yet.
+    // Texture layout (real backend); texture 0 = not uploaded yet. The
+    // generation tells which GL context the texture belongs to.
     unsigned texture = 0;
+    unsigned textureGen = 0;
     int atlasCols = 1;
     int atlasW = 0;
     int atlasH = 0;
@@ -52,7 +54,7 @@ struct DrawState {
     float scaleX = 1.f, scaleY = 1.f;
     float rotation = 0.f;
     float rotCos = 1.f, rotSin = 0.f;
-    int vpX = 0, vpY = 0, vpW = 0, vpH = 0; // 0 width = the whole picture
+    int vpX = 0, vpY = 0, vpW = 800, vpH = 600; // openGraphics sets the picture size
     float originX = 0.f, originY = 0.f;
     int clsR = 0, clsG = 0, clsB = 0;
     ImageFont font;
@@ -99,6 +101,7 @@ struct Glyph {
 struct FontPage {
     TPixmap pixels; // white, coverage in alpha
     unsigned texture = 0;
+    unsigned textureGen = 0;
     bool dirty = true;
     int shelfX = 0, shelfY = 0, shelfH = 0;
 };
@@ -170,12 +173,19 @@ void showPointer(bool show);
 // Makes sure the image's texture exists and holds its current frames.
 void prepareImage(TImage& img);
 void prepareFontPage(FontPage& page);
-void releaseTexture(unsigned texture);
+// Deletes a texture if its context still exists.
+void releaseTexture(unsigned texture, unsigned generation);
 // Queues triangles (three vertices each) with a texture, 0 = plain white.
 // A change of texture, blend or viewport flushes the batch first.
 void submit(unsigned texture, int texW, int texH, const Vertex* v, int count);
 Pixmap grab(int x, int y, int w, int h);
 bool windowOpen();
+
+// Between the window (sdl_window.cpp) and the renderer (gl_renderer.cpp).
+bool rendererInit(bool coreProfile);
+void rendererResize(int w, int h); // the picture size
+void rendererPresent(int drawableW, int drawableH);
+void rendererShutdown();
 } // namespace gl
 
 } // namespace detail

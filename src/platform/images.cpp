@@ -11,7 +11,7 @@ namespace plat {
 TImage::~TImage()
 {
     if (texture != 0)
-        detail::gl::releaseTexture(texture);
+        detail::gl::releaseTexture(texture, textureGen);
 }
 
 namespace detail {

@@ -5,13 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using namespace spine_test;
 
 struct RampCase {
+    const char* name;
     float value, target, delta, expected;
 };
+
+void PrintTo(const RampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EkranRamps : public ::testing::TestWithParam<RampCase> {};
 
@@ -41,14 +50,15 @@ TEST_P(EkranRamps, AlphaStepsByFixedStepWhateverFadeSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EkranRamps,
-                         ::testing::Values(RampCase{0.f, 1.f, 1.f, 0.05f},   // one step up
-                                           RampCase{1.f, 0.f, 1.f, 0.95f},   // one step down
-                                           RampCase{0.98f, 1.f, 1.f, 1.f},   // lands exactly
-                                           RampCase{0.02f, 0.f, 1.f, 0.f},   // lands exactly
-                                           RampCase{0.f, 1.f, 30.f, 1.f},    // slow frame jumps
-                                           RampCase{1.f, 0.f, 30.f, 0.f},    // to the target
-                                           RampCase{0.5f, 0.5f, 1.f, 0.5f},  // at rest
-                                           RampCase{0.3f, 1.f, 0.f, 0.3f})); // zero delta
+                         ::testing::Values(RampCase{"OneStepUp", 0.f, 1.f, 1.f, 0.05f},
+                                           RampCase{"OneStepDown", 1.f, 0.f, 1.f, 0.95f},
+                                           RampCase{"LandsExactlyGoingUp", 0.98f, 1.f, 1.f, 1.f},
+                                           RampCase{"LandsExactlyGoingDown", 0.02f, 0.f, 1.f, 0.f},
+                                           RampCase{"SlowFrameJumpsUp", 0.f, 1.f, 30.f, 1.f},
+                                           RampCase{"SlowFrameJumpsDown", 1.f, 0.f, 30.f, 0.f},
+                                           RampCase{"AtRest", 0.5f, 0.5f, 1.f, 0.5f},
+                                           RampCase{"ZeroDelta", 0.3f, 1.f, 0.f, 0.3f}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Ekran, FadeTurnsBackTowardBlackWithoutReachingClear)
 {

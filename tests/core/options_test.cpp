@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using namespace spine_test;
@@ -36,9 +39,15 @@ TEST_F(OptionsTest, FirstStartWritesTheDefaultsAndReadsThemBack)
 }
 
 struct FileCase {
+    const char* name;
     const char* text;
     int fullScreen, musicVol, soundVol;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OptionsFiles : public OptionsTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -55,13 +64,16 @@ TEST_P(OptionsFiles, ValuesAreTakenAsTheyAreAndMissingOnesReadZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsFiles,
-    ::testing::Values(FileCase{"settings {\n\tfullScreen = 0\n\tmusicVolume = 12\n\tsoundVolume = 3\n}\n", 0, 12, 3},
-                      FileCase{"settings {\n\tfullScreen = 0\n}\n", 0, 0, 0},
-                      FileCase{"settings {\r\n\tmusicVolume = 7.9\r\n\tsoundVolume = -2\r\n}\r\n", 0, 7, -2},
-                      FileCase{"settings {\n\tmusicVolume = 99999999999999999999\n}\n", 0, 2147483647, 0},
-                      FileCase{"", 0, 0, 0},                          // empty file
-                      FileCase{"settings {\n\tfullScreen = 1\n", 0, 0, 0}, // truncated: braces unbalanced
-                      FileCase{"\x01\xff garbage = \"x\n", 0, 0, 0}));
+    ::testing::Values(
+        FileCase{"OutOfRange", "settings {\n\tfullScreen = 0\n\tmusicVolume = 12\n\tsoundVolume = 3\n}\n", 0, 12, 3},
+        FileCase{"MissingEntries", "settings {\n\tfullScreen = 0\n}\n", 0, 0, 0},
+        FileCase{"CrLfFractionsAndNegatives", "settings {\r\n\tmusicVolume = 7.9\r\n\tsoundVolume = -2\r\n}\r\n", 0, 7,
+                 -2},
+        FileCase{"TooLargeForAnInt", "settings {\n\tmusicVolume = 99999999999999999999\n}\n", 0, 2147483647, 0},
+        FileCase{"Empty", "", 0, 0, 0},
+        FileCase{"TruncatedUnbalanced", "settings {\n\tfullScreen = 1\n", 0, 0, 0},
+        FileCase{"Garbage", "\x01\xff garbage = \"x\n", 0, 0, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(OptionsTest, SaveThenLoadKeepsTheValues)
 {

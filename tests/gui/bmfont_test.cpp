@@ -411,3 +411,25 @@ TEST_F(BMFontTest, MissingPageImageDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameFonts, LoadWithoutNoticesAndMeasure)
+{
+    plat::setScale(1, 1);
+    for (const char16_t* name : {u"whitesmall_22.fnt", u"fontex.fnt", u"fontex2.fnt", u"tutorial.fnt"}) {
+        SCOPED_TRACE(toUtf8(name));
+        if (plat::fileType(String(u"gfx/fonts/") + name) != 1)
+            GTEST_SKIP() << "no game fonts in this data folder";
+        ::testing::internal::CaptureStdout();
+        auto f = TBMFont::Create(u"gfx/fonts/", name);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_GT(f->FontSize, 0);
+        EXPECT_GT(f->TextWidth(u"Level 12"), 0);
+        ASSERT_FALSE(f->Image.empty());
+        EXPECT_NE(f->Image[0], nullptr);
+    }
+}
+
+} // namespace

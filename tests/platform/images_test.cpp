@@ -102,6 +102,37 @@ std::vector<uint8_t> bmp24(int w, int h, const std::vector<uint32_t>& rgb)
     return v;
 }
 
+// An 8-bit palette BMP with a short palette, stored top-down (negative height).
+std::vector<uint8_t> bmp8TopDown(int w, int h, const std::vector<uint32_t>& palette, const std::vector<uint8_t>& idx)
+{
+    const int stride = (w + 3) / 4 * 4;
+    const auto offset = static_cast<uint32_t>(54 + 4 * palette.size());
+    std::vector<uint8_t> v{'B', 'M'};
+    le32(v, offset + static_cast<uint32_t>(stride * h));
+    le32(v, 0);
+    le32(v, offset);
+    le32(v, 40);
+    le32(v, static_cast<uint32_t>(w));
+    le32(v, static_cast<uint32_t>(-h));
+    le16(v, 1);
+    le16(v, 8);
+    le32(v, 0);
+    le32(v, 0);
+    le32(v, 0);
+    le32(v, 0);
+    le32(v, static_cast<uint32_t>(palette.size()));
+    le32(v, 0);
+    for (uint32_t c : palette)
+        le32(v, c & 0xFFFFFF);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            v.push_back(idx[static_cast<size_t>(y * w + x)]);
+        for (int p = w; p < stride; ++p)
+            v.push_back(0);
+    }
+    return v;
+}
+
 // A TGA of 32-bit pixels (alpha bits 8), top-left origin, optionally run-length coded.
 std::vector<uint8_t> tga32(int w, int h, const std::vector<uint32_t>& argb, bool rle)
 {
@@ -186,6 +217,8 @@ TEST_F(ImageFiles, BmpAndTgaDecodeWithTheirRowOrders)
         std::vector<uint32_t> expected;
     } cases[] = {
         {"a.bmp", bmp24(3, 2, rgb), opaque},
+        {"palette.bmp", bmp8TopDown(3, 2, {0x123456, 0xABCDEF}, {0, 1, 1, 0, 0, 7}),
+         {0xFF123456, 0xFFABCDEF, 0xFFABCDEF, 0xFF123456, 0xFF123456, 0xFF000000}}, // index 7: no such colour
         {"a.tga", tga24(3, 2, rgb), opaque},
         {"raw32.tga", tga32(3, 2, withAlpha, false), withAlpha},
         {"rle32.tga", tga32(3, 2, withAlpha, true), withAlpha},

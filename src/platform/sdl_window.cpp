@@ -1,0 +1,307 @@
+// The real backend's window over SDL2: one window and one GL context for the
+// whole run (a change of mode only resizes it or toggles desktop full screen,
+// so textures survive), frame pacing, and SDL events turned into the game's
+// virtual keys, typed characters and mouse state in picture pixels.
+#include "platform/gfx_local.h"
+#include "platform/letterbox.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace plat::detail::gl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool fullScreenMode = false;
+int picW = 800, picH = 600;
+Clock::duration framePeriod = std::chrono::microseconds(16667);
+Clock::time_point lastFlip;
+
+bool createWindow(int w, int h, bool core)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    if (core) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    }
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
+    if (!window)
+        return false;
+    context = SDL_GL_CreateContext(window);
+    if (context && SDL_GL_MakeCurrent(window, context) == 0 && rendererInit(core))
+        return true;
+    if (context)
+        SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    return false;
+}
+
+// Virtual-key number of an SDL key; 0 for keys the game has no number for.
+int virtualKey(const SDL_Keysym& ks)
+{
+    const SDL_Keycode k = ks.sym;
+    if (k >= SDLK_a && k <= SDLK_z)
+        return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return key::F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return 97 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_BACKSPACE: return key::Backspace;
+    case SDLK_TAB: return key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return key::Enter;
+    case SDLK_ESCAPE: return key::Escape;
+    case SDLK_SPACE: return key::Space;
+    case SDLK_PAGEUP: return key::PageUp;
+    case SDLK_PAGEDOWN: return key::PageDown;
+    case SDLK_END: return key::End;
+    case SDLK_HOME: return key::Home;
+    case SDLK_LEFT: return key::Left;
+    case SDLK_UP: return key::Up;
+    case SDLK_RIGHT: return key::Right;
+    case SDLK_DOWN: return key::Down;
+    case SDLK_INSERT: return key::Insert;
+    case SDLK_DELETE: return key::Delete;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    case SDLK_PRINTSCREEN: return 44;
+    case SDLK_LGUI: return 91;
+    case SDLK_RGUI: return 92;
+    case SDLK_APPLICATION: return 93;
+    case SDLK_KP_0: return 96;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PERIOD: return 110;
+    case SDLK_KP_DIVIDE: return 111;
+    case SDLK_NUMLOCKCLEAR: return 144;
+    case SDLK_SCROLLLOCK: return 145;
+    case SDLK_LSHIFT: return key::LShift;
+    case SDLK_RSHIFT: return key::RShift;
+    case SDLK_LCTRL: return key::LControl;
+    case SDLK_RCTRL: return key::RControl;
+    case SDLK_LALT: return key::LAlt;
+    case SDLK_RALT: return key::RAlt;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
+    default: return 0;
+    }
+}
+
+int mouseButton(Uint8 b)
+{
+    switch (b) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+    }
+}
+
+Letterbox mouseBox()
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return fitLetterbox(picW, picH, ww, wh);
+}
+
+void setMouseFromWindow(int wx, int wy)
+{
+    auto& in = input();
+    windowToPicture(mouseBox(), picW, picH, wx, wy, in.mouseX, in.mouseY);
+}
+
+void handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        input().closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            input().closeRequested = true;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            input().keyDown.fill(false); // keys released elsewhere (Alt+Tab) must not stay held
+        break;
+    case SDL_KEYDOWN: {
+        const int vk = virtualKey(e.key.keysym);
+        if (!e.key.repeat)
+            inputKeyDown(vk);
+        // Text entry also takes these keys; only Backspace repeats.
+        if (vk == key::Backspace || (!e.key.repeat && (vk == key::Enter || vk == key::Escape)))
+            inputChar(vk);
+        break;
+    }
+    case SDL_KEYUP:
+        inputKeyUp(virtualKey(e.key.keysym));
+        break;
+    case SDL_TEXTINPUT:
+        for (char16_t ch : fromUtf8(e.text.text))
+            if (ch >= 32 && (ch < 0xD800 || ch > 0xDFFF) && ch != 127)
+                inputChar(ch);
+        break;
+    case SDL_MOUSEMOTION:
+        setMouseFromWindow(e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        setMouseFromWindow(e.button.x, e.button.y);
+        inputButtonDown(mouseButton(e.button.button));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        setMouseFromWindow(e.button.x, e.button.y);
+        inputButtonUp(mouseButton(e.button.button));
+        break;
+    case SDL_MOUSEWHEEL:
+        input().mouseZ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        break;
+    default:
+        break;
+    }
+}
+
+// Desktop full screen asks the window manager; the window is also made
+// borderless and as large as its display first, so the picture fills the
+// screen where no window manager answers (a bare X server).
+void applyMode(int w, int h, bool fullScreen)
+{
+    if (fullScreen) {
+        SDL_Rect bounds{0, 0, w, h};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, w, h);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fullScreenMode = fullScreen;
+}
+
+} // namespace
+
+bool openWindow(int w, int h, bool fullScreen, int hz)
+{
+    framePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    if (!window) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            printLine(u"Can't start the video system: " + fromUtf8(SDL_GetError()));
+            return false;
+        }
+        // A full-screen game that minimises when another window takes focus is a nuisance.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (!createWindow(w, h, true) && !createWindow(w, h, false)) {
+            printLine(u"Can't open the graphics window: " + fromUtf8(SDL_GetError()));
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        SDL_GL_SetSwapInterval(1);
+        SDL_StartTextInput();
+        SDL_ShowCursor(input().pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+        lastFlip = Clock::now();
+        fullScreenMode = false;
+        if (fullScreen)
+            applyMode(w, h, true);
+    } else if (fullScreen != fullScreenMode || w != picW || h != picH) {
+        applyMode(w, h, fullScreen);
+    }
+    picW = w;
+    picH = h;
+    rendererResize(w, h);
+    return true;
+}
+
+void closeWindow()
+{
+    if (!window)
+        return;
+    rendererShutdown();
+    SDL_StopTextInput();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void setTitle(const String& title)
+{
+    if (window)
+        SDL_SetWindowTitle(window, toUtf8(title).c_str());
+}
+
+void flip()
+{
+    if (!window)
+        return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    rendererPresent(dw, dh);
+    SDL_GL_SwapWindow(window);
+    // Pace to the frame rate after the swap: a driver without vsync (Xvfb)
+    // returns at once and must not let the loop spin a core. A frame that came
+    // close enough to its time is taken as paced by vsync already.
+    const auto now = Clock::now();
+    const auto deadline = lastFlip + framePeriod;
+    if (now < deadline - framePeriod / 10) {
+        std::this_thread::sleep_until(deadline);
+        lastFlip = deadline;
+    } else {
+        lastFlip = now;
+    }
+}
+
+void pollEvents()
+{
+    if (!window)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+}
+
+void warpMouse(int x, int y)
+{
+    if (!window)
+        return;
+    int wx = 0, wy = 0;
+    pictureToWindow(mouseBox(), picW, picH, x, y, wx, wy);
+    SDL_WarpMouseInWindow(window, wx, wy);
+}
+
+void showPointer(bool show)
+{
+    if (window)
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+} // namespace plat::detail::gl
