@@ -47,7 +47,7 @@ test)
     # game's window never shows on the desktop, and CI needs no display.
     display=(-a)
     [[ -n "${VELMORA_XVFB_DISPLAY:-}" ]] && display=(-n "$VELMORA_XVFB_DISPLAY")
-    exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24 -nolisten tcp" \
+    exec xvfb-run "${display[@]}" -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
         ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
     ;;
 *)

@@ -32,6 +32,8 @@ const String gameFolderName = u"Velmora";
 String baseDir;
 String profilesDir;
 String profilesListPath;
+int screenWidth = 0;
+int screenHeight = 0;
 
 namespace {
 
@@ -93,6 +95,11 @@ void bootGame()
     initStartup();
     options->loadOptions();
     options->openScreen();
+    if (!plat::graphicsOpen()) {
+        // Without a window every screen would run unseen and could never be left.
+        plat::notify(u"Can't open the graphics mode 800x600 - the game can't run without a window.");
+        plat::endProgram(1);
+    }
     loadingScreen->PART1();
     loadingScreen->PART2();
     loadingScreen->PART3();
@@ -152,4 +159,11 @@ void updateCommon()
         globalSnd->update();
     if ((plat::keyDown(plat::key::LAlt) && plat::keyHit(plat::key::F4)) || plat::appTerminate())
         quitGame();
+}
+
+void openGraphicsWindow(int w, int h)
+{
+    screenWidth = w;
+    screenHeight = h;
+    plat::openGraphics(w, h, 0, 60);
 }

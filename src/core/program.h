@@ -10,6 +10,9 @@ extern const String gameFolderName;   // "Velmora"
 extern String baseDir;          // the per-user folder; "" until createUserFolders
 extern String profilesDir;      // baseDir + "/Profiles/"
 extern String profilesListPath; // profilesDir + "profiles.dat"
+// Set only by openGraphicsWindow, which the game never calls: both stay 0.
+extern int screenWidth;
+extern int screenHeight;
 
 // Runs programMain once; a second call returns at once.
 void programEntry();
@@ -28,6 +31,8 @@ void runGame();
 // Frame timer, mouse, sound manager and the quit check (left Alt + F4, or a
 // window-close request); a quit ends the process from inside the caller's loop.
 void updateCommon();
+// Stores w and h in screenWidth and screenHeight and opens a w x h window at 60 Hz.
+void openGraphicsWindow(int w, int h);
 
 // Holder of getPaths; never instantiated.
 struct Paths {

@@ -7,9 +7,10 @@ set -euo pipefail
 VELMORA_BIN=${1:?usage: $0 <velmora binary> <source dir>}
 VELMORA_SRC=${2:?usage: $0 <velmora binary> <source dir>}
 
-# Without a display, run this very script under a private Xvfb.
+# Without a display, run this very script under a private Xvfb (-noreset: the
+# server must not restart when the game, its only lasting client, quits).
 if [[ -z "${DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 
 unset VELMORA_HEADLESS
@@ -72,7 +73,8 @@ quit_with_alt_f4() {
     sleep 0.1
     xdotool key F4
     sleep 0.1
-    xdotool keyup Alt_L
+    # The game may be gone by now; releasing the key is only tidiness.
+    xdotool keyup Alt_L 2>/dev/null || true
     local deadline=$((SECONDS + 5))
     while kill -0 "$GAME_PID" 2>/dev/null; do
         ((SECONDS < deadline)) || fail "the game did not end within 5 s of Alt+F4"
