@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <unistd.h>
 
@@ -449,6 +450,88 @@ void BoardRun::observe(const Snapshot& before)
             b.state != u"CHANGE2")
             violation(u"the tile at " + at(r, c) + u" was replaced");
     }
+}
+
+namespace {
+
+void printGrid(const String& name, const Grid& grid)
+{
+    plat::printLine(name);
+    for (const auto& row : grid) {
+        String line;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            line += (c ? u" " : u"") + toStr(row[c]);
+        plat::printLine(line);
+    }
+}
+
+int refuse(const std::string& text)
+{
+    std::cerr << text << std::endl;
+    return 2;
+}
+
+} // namespace
+
+int replayBoard(const String& level, int seed, const String& moves)
+{
+    loadCatalogues(u"");
+    BoardRun run(seed);
+    if (!run.load(level))
+        return refuse("board-replay: the level has no cells: " + toUtf8(level));
+    int lineNumber = 0;
+    String rest = moves;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(u'\n');
+        String line = rest.substr(0, end);
+        rest = end == String::npos ? String() : rest.substr(end + 1);
+        ++lineNumber;
+        if (const std::size_t hash = line.find(u'#'); hash != String::npos)
+            line.resize(hash);
+        const std::vector<String> parts = words(replaceAll(line, u"\r", u" "));
+        if (parts.empty())
+            continue;
+        std::vector<int> numbers;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            numbers.push_back(toInt(parts[i]));
+        const String& verb = parts[0];
+        const std::string where = "board-replay: move line " + std::to_string(lineNumber) + ": ";
+        if (verb == u"swap" && numbers.size() == 4) {
+            if (!run.swap(numbers[0], numbers[1], numbers[2], numbers[3]))
+                return refuse(where + "not two neighbouring cells");
+        } else if (verb == u"click" && numbers.size() == 2) {
+            if (!run.level->at(numbers[0], numbers[1]))
+                return refuse(where + "no such cell");
+            run.click(numbers[0], numbers[1]);
+            run.step();
+        } else if (verb == u"wait" && numbers.size() == 1 && numbers[0] >= 0) {
+            run.step(numbers[0]);
+        } else {
+            return refuse(where + "expected swap r1 c1 r2 c2, click r c or wait N");
+        }
+    }
+    const bool rested = run.runUntilRest();
+
+    String sounds = u"sounds :";
+    for (const String& id : run.sounds)
+        sounds += u" " + id;
+    plat::printLine(sounds);
+    printGrid(u"tiles", tileGrid(*run.level));
+    printGrid(u"backs", backGrid(*run.level));
+    printGrid(u"chains", chainGrid(*run.level));
+    plat::printLine(u"punktyZebrane : " + toStr(mainGame->punktyZebrane));
+    plat::printLine(u"gwiazdkiZebrane : " + toStr(mainGame->gwiazdkiZebrane));
+    plat::printLine(u"flights : " + toStr(run.flightsStarted));
+
+    for (const String& text : run.violations)
+        std::cerr << "board-replay: " << toUtf8(text) << std::endl;
+    if (!run.violations.empty())
+        return 1;
+    if (!rested) {
+        std::cerr << "board-replay: the board did not come to rest" << std::endl;
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace boardtest

@@ -123,4 +123,14 @@ private:
     double clockStart = 0.0;
 };
 
+// The board-replay tool: loads the catalogues from the working folder, then
+// `level`, seeds with `seed` and plays `moves` (one per line: "swap r1 c1 r2
+// c2", "click r c", "wait N"; "#" starts a comment), then runs to rest. It
+// prints, after the engine's own console lines, "sounds : " with the ids in
+// order, the grids "tiles", "backs" and "chains" (a row per line), and
+// "punktyZebrane : ", "gwiazdkiZebrane : ", "flights : ". Returns 0; 1 when an
+// invariant broke, 2 for a bad move line or a level without cells, 3 when the
+// board did not come to rest (each with a line on standard error).
+int replayBoard(const String& level, int seed, const String& moves);
+
 } // namespace boardtest

@@ -3,7 +3,9 @@
 // still and animated pictures, and the game's own catalogues resolving.
 #include "match3/board_test_support.h"
 
+#include "core/config.h"
 #include "gui/gui_object.h"
+#include "gui/strings.h"
 #include "platform/temp_folder.h"
 
 #include <fstream>
@@ -219,6 +221,46 @@ TEST_F(Catalogues, GameCataloguesHoldWhatTheBoardNames)
     for (int slot = 0; slot < 12; ++slot)
         EXPECT_NE(ramkiTable[slot], nullptr) << slot;
     EXPECT_EQ(sizesTable, (std::vector<int>{64, 50, 42, 32}));
+}
+
+// Every id a level file names resolves in the game's catalogues: its tile and
+// bonus kinds, its background, and the back and tile of every cell.
+TEST_F(Catalogues, EveryIdTheLevelsNameResolves)
+{
+    ::testing::internal::CaptureStdout();
+    loadCatalogues(u"");
+    std::vector<std::filesystem::path> levels;
+    for (const char* root : {VELMORA_GAME_DIR, VELMORA_SOURCE_DIR "/tests/match3/levels"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.path().extension() == ".lvl")
+                levels.push_back(entry.path());
+    std::vector<std::string> unresolved;
+    for (const auto& path : levels) {
+        const auto file = loadConfigFile(fromUtf8(path.string()));
+        const std::string name = path.filename().string() + ": ";
+        for (const String& id : splitString(file->getString(u"level::availableTiles"), u" "))
+            if (!findTileData(toInt(id)) || toInt(id) > 100)
+                unresolved.push_back(name + "tile kind " + toUtf8(id));
+        for (const String& id : splitString(file->getString(u"level::availableBonuses"), u" "))
+            if (!findBonusData(toInt(id)))
+                unresolved.push_back(name + "bonus kind " + toUtf8(id));
+        if (!findBackground(static_cast<int>(file->getFloat(u"level::background"))))
+            unresolved.push_back(name + "background");
+        const int rows = static_cast<int>(file->getFloat(u"level::rows"));
+        const int cols = static_cast<int>(file->getFloat(u"level::cols"));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int back = static_cast<int>(file->getFloat(u"level::field::row" + toStr(r), c));
+                const int tile = static_cast<int>(file->getFloat(u"level::tiles::row" + toStr(r), c));
+                if (!findTileBack(back))
+                    unresolved.push_back(name + "back " + std::to_string(back));
+                if (back != 0 && tile != 0 && !findTileData(tile))
+                    unresolved.push_back(name + "cell kind " + std::to_string(tile));
+            }
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(levels.empty());
+    EXPECT_TRUE(unresolved.empty()) << unresolved.front();
 }
 
 } // namespace
