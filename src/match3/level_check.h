@@ -22,5 +22,5 @@ std::vector<String> checkLevelFile(const String& path);
 // be a plain rectangle.
 std::vector<String> checkQuest(const String& questFile = u"data/zestawy-quest.dat");
 
-// The level files of the quest in set and level order (for the tests).
-std::vector<String> questLevelFiles(const String& questFile = u"data/zestawy-quest.dat");
+// The level files of the k-th set (from 1) of the quest-set file, in order.
+std::vector<String> questSetLevelFiles(int k, const String& questFile = u"data/zestawy-quest.dat");
