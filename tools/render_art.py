@@ -33,7 +33,8 @@ BUTTON_STATES = [
 ]
 
 FONTS = ["Lobster Two", "Comfortaa", "DejaVu Sans"]
-PNG_DEFINES = ["-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
+# +repage drops the virtual canvas that appending leaves; PNG32 keeps every file 8-bit RGBA.
+PNG_DEFINES = ["+repage", "-define", "png:exclude-chunk=date,time,tIME,zTXt,tEXt,iTXt", "-strip"]
 
 
 def check_fonts():
@@ -100,14 +101,14 @@ def render_line(repo, fields, tmp):
             rsvg(src, w, h, raw)
             pad = fields[4]
             subprocess.run(["convert", raw, "-trim", "+repage", "-bordercolor", "none", "-border", pad]
-                           + PNG_DEFINES + [out], check=True)
+                           + PNG_DEFINES + ["PNG32:" + out], check=True)
         elif kind == "crop":
             src = source_file(art, fields[2], tmp)
             made.append(src)
             w, h = size(fields[3])
             raw = os.path.join(tmp, "raw.png")
             rsvg(src, w, h, raw)
-            subprocess.run(["convert", raw, "-crop", fields[4], "+repage"] + PNG_DEFINES + [out], check=True)
+            subprocess.run(["convert", raw, "-crop", fields[4], "+repage"] + PNG_DEFINES + ["PNG32:" + out], check=True)
         elif kind == "button4":
             w, h = size(fields[2])
             frames = []
@@ -117,7 +118,7 @@ def render_line(repo, fields, tmp):
                 f = os.path.join(tmp, f"b{i}.png")
                 rsvg(src, w, h, f)
                 frames.append(f)
-            subprocess.run(["convert", "-background", "none"] + frames + ["+append"] + PNG_DEFINES + [out],
+            subprocess.run(["convert", "-background", "none"] + frames + ["+append"] + PNG_DEFINES + ["PNG32:" + out],
                            check=True)
         elif kind in ("strip", "grid"):
             w, h = size(fields[2])
@@ -141,7 +142,7 @@ def render_line(repo, fields, tmp):
                     args += ["-size", f"{w}x{h}", "xc:none"]
                 subprocess.run(args + ["+append", row], check=True)
                 rows.append(row)
-            subprocess.run(["convert", "-background", "none"] + rows + ["-append"] + PNG_DEFINES + [out],
+            subprocess.run(["convert", "-background", "none"] + rows + ["-append"] + PNG_DEFINES + ["PNG32:" + out],
                            check=True)
         else:
             sys.exit(f"unknown manifest line kind: {kind}")

@@ -10,6 +10,7 @@
 #include "fx/santa.h"
 #include "fx/snow.h"
 #include "fx/sople.h"
+#include "match3/catalogs.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "screens/credits.h"
@@ -133,6 +134,11 @@ void TLoadingScreen::PART1()
     fadeMeUp();
     mainGame->setup();
     treeScreen->setup();
+    loadSizes();
+    loadTilesCatalog();
+    loadTileBacksCatalog();
+    loadBackgroundsCatalog();
+    loadRamkiCatalog();
     pickMode->setup();
     globalSnd->loadMusicPart(1);
     deleteProfile->setup();
@@ -164,6 +170,7 @@ void TLoadingScreen::PART4()
 {
     globalSnd->setup();
     loadParticleImages();
+    loadBonusyCatalog();
     setupFlyTexts();
     loadSnowImages();
     globalSnd->loadMusicPart(4);

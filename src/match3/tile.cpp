@@ -56,13 +56,6 @@ void TTile::_updateRozjasnienie()
 
 void TTile::_updateScale()
 {
-    if (vy != 0.f) {
-        const float k = std::abs(vy) / 10.f + 0.05f;
-        if (vy < 0.f)
-            vy = std::min(vy + k * frameDelta, 0.f);
-        else
-            vy = std::max(vy - k * frameDelta, 0.f);
-    }
     if (hasFlight() || state == u"DRAW-BACK" || state == u"DRAW-BACK-END")
         return;
     ds = td && _isOver == 1 ? 1.05f : 1.f;
@@ -339,13 +332,6 @@ void TTile::clickMe()
 void TTile::moveMe()
 {
     isMoving = 1;
-}
-
-void TTile::stopMovingMe()
-{
-    isMoving = 0;
-    vy = -static_cast<float>(plat::rand(5, 10));
-    s = 3.f;
 }
 
 int TTile::canBeMoved() const

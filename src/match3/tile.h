@@ -61,7 +61,7 @@ public:
     int _blink = 0;
     float blinkFrame = 0.f;
     int _rozjasnTime = 0;
-    float vy = 0.f;
+    float vy = 0.f; // vertical draw offset of the tile
     int _byloRozpoczecie = 0; // the delay of the current destruction has passed
 
     // Small helpers of our own.
@@ -88,7 +88,6 @@ public:
     void changeMeTo2(const TileDataPtr& tileData);
     void clickMe();
     void moveMe();
-    void stopMovingMe();
     int canBeMoved() const;
     int finished() const;
     // 1 when a single flight in flyingTiles leaves or targets this cell (swap halves do not count).

@@ -464,3 +464,42 @@ TEST(Content, SettingsLayoutProvidesItsWidgets)
     for (const char16_t* id : {u"on", u"off", u"ok", u"plus1", u"minus1", u"plus2", u"minus2"})
         EXPECT_TRUE(gui->findItem(id)) << toUtf8(id);
 }
+
+TEST(Content, BoardPicturesHaveTheSizesAndFramesTheCataloguesCut)
+{
+    if (plat::fileType(u"data/tiles.dat") != 1)
+        GTEST_SKIP() << "no board catalogues yet";
+    const char16_t* sizeKeys[] = {u"img64x64", u"img50x50", u"img42x42", u"img32x32"};
+    const int sizes[] = {64, 50, 42, 32};
+    auto tiles = loadConfigFile(u"data/tiles.dat");
+    const int kinds = static_cast<int>(tiles->getFloat(u"tiles::i"));
+    EXPECT_GE(kinds, 6);
+    for (int n = 1; n <= kinds; ++n)
+        for (int k = 0; k < 4; ++k) {
+            const String path = tiles->getString(u"tiles::tile" + toStr(n) + u"::" + sizeKeys[k]);
+            const auto img = plat::loadImage(path);
+            SCOPED_TRACE(toUtf8(path));
+            ASSERT_TRUE(img);
+            EXPECT_EQ(plat::imageWidth(img), sizes[k]);
+            EXPECT_EQ(plat::imageHeight(img), sizes[k]);
+        }
+    // bonus pictures and the blink are cut into 42x42 frames whatever their size key says
+    auto bonusy = loadConfigFile(u"data/bonusy.dat");
+    for (int n = 1; n <= static_cast<int>(bonusy->getFloat(u"bonusy::i")); ++n) {
+        const String rec = u"bonusy::bonus" + toStr(n) + u"::";
+        const int frames = static_cast<int>(bonusy->getFloat(rec + u"frames"));
+        EXPECT_GE(frames, 1);
+        for (const char16_t* key : sizeKeys) {
+            const auto img = plat::loadImage(bonusy->getString(rec + key));
+            SCOPED_TRACE(toUtf8(bonusy->getString(rec + key)));
+            ASSERT_TRUE(img);
+            EXPECT_GE(plat::imageWidth(img) / 42 * (plat::imageHeight(img) / 42), frames);
+        }
+    }
+    auto backs = loadConfigFile(u"data/tilebacks.dat");
+    for (int k = 0; k < 4; ++k) {
+        const auto blink = plat::loadImage(backs->getString(u"tilesets::blink_" + toStr(k)));
+        ASSERT_TRUE(blink) << k;
+        EXPECT_GE(plat::imageWidth(blink) / 42 * (plat::imageHeight(blink) / 42), 9) << k;
+    }
+}

@@ -156,13 +156,37 @@ TEST_F(BoardTest, VanishWithNothingToPickEnds)
     expectBoard(*run.level, {u"# # # # # # #", u"# 4 5 . 5 4 #", u"# 5 4 3 4 5 #", u"# 1 2 5 3 1 #"});
 
     BoardRun chained(1);
-    BoardSpec allChained;
+    FixtureBoard allChained;
     allChained.rows = {u"# # # # #", u"# c4 c5 pc4 #", u"# # # # #"};
     ASSERT_TRUE(chained.load(allChained));
     chained.level->useVanish(1, 1, 5);
     chained.level->useVanish(1, 1, -1);
     EXPECT_TRUE(chained.atRest());
     EXPECT_EQ(chained.particleCount(20), 0);
+}
+
+// Random picks from empty lists give nothing instead of reading past the end.
+TEST_F(BoardTest, RandomPicksFromEmptyListsGiveNone)
+{
+    FixtureBoard fixture = board({u"# # # # # # #", u"# c4 c5 . c5 c4 #"}, u"");
+    fixture.generators = {{1, 3}};
+    BoardRun run(1);
+    ASSERT_TRUE(run.load(fixture));
+    EXPECT_EQ(run.level->getRandomTile(), nullptr);
+    EXPECT_EQ(run.level->getRandomBonus(), nullptr);
+    run.level->availableTiles = {nullptr, nullptr};
+    EXPECT_EQ(run.level->getRandomTile(), nullptr);
+    // No idle plain unchained tile: a new bonus has nowhere to go.
+    for (int c = 2; c <= 5; ++c)
+        run.cell(3, c).destroy(100000); // the resting strip's free tiles, fading much later
+    run.level->createBonus(101);
+    run.level->createRandomBonus();
+    // The generator rises empty again and again; nothing else happens.
+    run.step(60);
+    EXPECT_EQ(run.cell(1, 3).td, nullptr);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_NE(run.cell(1, c).state, u"CHANGE") << c;
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
 TEST_F(BoardTest, ClickingTheSelectedBonusFiresIt)
@@ -186,10 +210,10 @@ TEST_F(BoardTest, ClickingTheSelectedBonusFiresIt)
 // it over 20 frames; it fires when swapped.
 TEST_F(BoardTest, ComboTurnsARandomTileIntoABonus)
 {
-    BoardSpec spec = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 1 4 5 #", u"# 1 1 2 1 3 #"});
-    spec.bonuses = u"101";
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 1 4 5 #", u"# 1 1 2 1 3 #"});
+    fixture.bonuses = u"101";
     BoardRun run(9);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     ASSERT_TRUE(run.swap(2, 3, 3, 3));
     for (int i = 0; i < 20 && run.sounds.size() < 4; ++i)
         run.step();

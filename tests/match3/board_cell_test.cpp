@@ -24,11 +24,11 @@ int framesUntilIdle(BoardRun& run, int r, int c, int limit = 400)
 
 TEST_F(BoardTest, LayoutCentresTheCellsOnTheBoardCentre)
 {
-    BoardSpec spec;
+    FixtureBoard fixture;
     for (int r = 0; r < 10; ++r)
-        spec.rows.push_back(r == 0 || r == 9 ? u"# # # # # # # # # #" : u"# . . . . . . . . #");
+        fixture.rows.push_back(r == 0 || r == 9 ? u"# # # # # # # # # #" : u"# . . . . . . . . #");
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     const TLevel& level = *run.level;
     EXPECT_EQ(cellW, 42.f);
     EXPECT_EQ(level.levelW, 378.f);
@@ -142,10 +142,10 @@ TEST_F(BoardTest, ChangeEndsInTheNewKindAndDestroyEmptiesTheCell)
 
 TEST_F(BoardTest, RisingTileGrowsForTenFramesThenMatches)
 {
-    BoardSpec spec = board({u"# # # # # # #", u"# 2 2 . 4 5 #", u"# 5 4 5 4 5 #", u"# 1 2 3 1 3 #"}, u"2");
-    spec.generators = {{1, 3}};
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 2 2 . 4 5 #", u"# 5 4 5 4 5 #", u"# 1 2 3 1 3 #"}, u"2");
+    fixture.generators = {{1, 3}};
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     run.step();
     EXPECT_EQ(run.cell(1, 3).state, u"RISING");
     EXPECT_EQ(run.cell(1, 3).s, 0.f);
@@ -172,6 +172,33 @@ TEST_F(BoardTest, DrawingCellsHoldGravityBack)
     ASSERT_TRUE(run.runUntilRest());
     ASSERT_NE(run.cell(2, 2).td, nullptr);
     EXPECT_EQ(run.cell(2, 2).td->id, 5);
+}
+
+// Won once no plate is left and no cell is fading; from then on nothing falls
+// or refills and running flights are dropped.
+TEST_F(BoardTest, WonBoardStopsGravity)
+{
+    FixtureBoard fixture;
+    fixture.rows = {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 4 . 5 4 p5 #", u"# 1 2 3 1 3 #", u"# # # # # # #"};
+    BoardRun run(1);
+    ASSERT_TRUE(run.load(fixture));
+    run.step();
+    EXPECT_EQ(run.level->win, 0);
+    EXPECT_EQ(flyingTiles.size(), 1u);
+    run.cell(2, 5).destroy(0); // the last plate breaks; the win waits for its fade
+    run.step();
+    EXPECT_EQ(run.level->win, 0);
+    for (int n = 0; n < 25 && run.level->win == 0; ++n)
+        run.step();
+    EXPECT_EQ(run.level->win, 1);
+    EXPECT_TRUE(flyingTiles.empty());
+    run.step(20);
+    // The tile above had just set off into the emptied cell: dropped, it stays where it was.
+    EXPECT_EQ(run.cell(2, 5).td, nullptr);
+    EXPECT_EQ(run.cell(1, 5).td->id, 4);
+    EXPECT_FALSE(run.cell(1, 5).hasFlight());
+    EXPECT_TRUE(flyingTiles.empty());
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
 TEST_F(BoardTest, HoverEasesTheScaleAndGlowOfAnIdleTileOnly)

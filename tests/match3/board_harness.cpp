@@ -40,11 +40,11 @@ std::vector<String> words(const String& text)
 
 } // namespace
 
-CellSpec parseCell(const String& token)
+FixtureCell parseCell(const String& token)
 {
     if (token == u"#")
         return {};
-    CellSpec cell{1, 0, 0};
+    FixtureCell cell{1, 0, 0};
     std::size_t i = 0;
     for (; i < token.size(); ++i) {
         if (token[i] == u'p')
@@ -61,11 +61,11 @@ CellSpec parseCell(const String& token)
     return cell;
 }
 
-std::vector<std::vector<CellSpec>> parsePicture(const std::vector<String>& rows)
+std::vector<std::vector<FixtureCell>> parsePicture(const std::vector<String>& rows)
 {
-    std::vector<std::vector<CellSpec>> grid;
+    std::vector<std::vector<FixtureCell>> grid;
     for (const String& row : rows) {
-        std::vector<CellSpec> cells;
+        std::vector<FixtureCell> cells;
         for (const String& token : words(row))
             cells.push_back(parseCell(token));
         grid.push_back(cells);
@@ -117,25 +117,25 @@ void loadCatalogues(const String& folder)
         plat::changeDir(here);
 }
 
-String levelFileText(const BoardSpec& spec)
+String levelFileText(const FixtureBoard& fixture)
 {
-    const auto grid = parsePicture(spec.rows);
+    const auto grid = parsePicture(fixture.rows);
     std::size_t cols = 0;
     for (const auto& row : grid)
         cols = std::max(cols, row.size());
     String text = u"Level {\n";
     text += u"\tid = \"QUEST-1\"\n\ttyp = \"MATCH-3\"\n\tmusic = \"game1\"\n";
-    text += u"\tavailableTiles = \"" + spec.tiles + u"\"\n";
-    text += u"\tavailableBonuses = \"" + spec.bonuses + u"\"\n";
-    text += u"\tbackground = " + toStr(spec.background) + u"\n";
+    text += u"\tavailableTiles = \"" + fixture.tiles + u"\"\n";
+    text += u"\tavailableBonuses = \"" + fixture.bonuses + u"\"\n";
+    text += u"\tbackground = " + toStr(fixture.background) + u"\n";
     text += u"\trows = " + toStr(static_cast<int>(grid.size())) + u"\n";
     text += u"\tcols = " + toStr(static_cast<int>(cols)) + u"\n";
-    text += u"\tactTime = " + toStr(spec.time) + u"\n\tmaxTime = " + toStr(spec.time) + u"\n";
-    text += u"\ttileCreators = " + toStr(static_cast<int>(spec.generators.size())) + u"\n";
-    for (std::size_t k = 0; k < spec.generators.size(); ++k)
+    text += u"\tactTime = " + toStr(fixture.time) + u"\n\tmaxTime = " + toStr(fixture.time) + u"\n";
+    text += u"\ttileCreators = " + toStr(static_cast<int>(fixture.generators.size())) + u"\n";
+    for (std::size_t k = 0; k < fixture.generators.size(); ++k)
         text += u"\ttileC" + toStr(static_cast<int>(k + 1)) + u" = " +
-                valueList({spec.generators[k].first, spec.generators[k].second}) + u"\n";
-    const auto section = [&](StringView name, int CellSpec::*field) {
+                valueList({fixture.generators[k].first, fixture.generators[k].second}) + u"\n";
+    const auto section = [&](StringView name, int FixtureCell::*field) {
         String out = u"\t" + String(name) + u" {\n";
         for (std::size_t r = 0; r < grid.size(); ++r) {
             std::vector<int> values;
@@ -145,9 +145,9 @@ String levelFileText(const BoardSpec& spec)
         }
         return out + u"\t}\n\n";
     };
-    text += section(u"Field", &CellSpec::back);
-    text += section(u"Tiles", &CellSpec::tile);
-    text += section(u"chaines", &CellSpec::chain);
+    text += section(u"Field", &FixtureCell::back);
+    text += section(u"Tiles", &FixtureCell::tile);
+    text += section(u"chaines", &FixtureCell::chain);
     return text + u"}\n\n";
 }
 
@@ -242,13 +242,13 @@ bool BoardRun::load(const String& path)
     return level->rows > 0 && level->cols > 0;
 }
 
-bool BoardRun::load(const BoardSpec& spec)
+bool BoardRun::load(const FixtureBoard& fixture)
 {
     static int counter = 0;
     const auto path = std::filesystem::temp_directory_path() /
                       ("velmora_board_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".lvl");
     const String file = fromUtf8(path.string());
-    plat::saveText(levelFileText(spec), file);
+    plat::saveText(levelFileText(fixture), file);
     const bool ok = load(file);
     std::filesystem::remove(path);
     return ok;

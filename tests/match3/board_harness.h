@@ -29,7 +29,7 @@ void loadCatalogues(const String& folder);
 // "#" is no cell; otherwise optional prefixes p (plate), g (golden plate) and
 // c (one chain layer, cc two), then "." for no tile or a kind id: "1", "p3",
 // "cc2", "g.", "101".
-struct BoardSpec {
+struct FixtureBoard {
     std::vector<String> rows;
     String tiles = u"1 2 3 4 5 6";
     String bonuses;
@@ -38,18 +38,18 @@ struct BoardSpec {
     int time = 120;
 };
 
-// One cell of a spec picture; tile -1 stands for "?" (any tile kind), -2 for
+// One cell of a fixture picture; tile -1 stands for "?" (any tile kind), -2 for
 // "*" (any tile or none).
-struct CellSpec {
+struct FixtureCell {
     int back = 0;
     int tile = 0;
     int chain = 0;
 };
-CellSpec parseCell(const String& token);
-std::vector<std::vector<CellSpec>> parsePicture(const std::vector<String>& rows);
+FixtureCell parseCell(const String& token);
+std::vector<std::vector<FixtureCell>> parsePicture(const std::vector<String>& rows);
 
-// The level file text of a spec, in the configuration format.
-String levelFileText(const BoardSpec& spec);
+// The level file text of a fixture, in the configuration format.
+String levelFileText(const FixtureBoard& fixture);
 
 // The three grids of a board: tile kind ids (0 empty), back ids, chain layers.
 using Grid = std::vector<std::vector<int>>;
@@ -69,8 +69,8 @@ public:
 
     // Loads a level file; false when it has no cells.
     bool load(const String& path);
-    // Writes the spec to a temporary file and loads it.
-    bool load(const BoardSpec& spec);
+    // Writes the fixture to a temporary file and loads it.
+    bool load(const FixtureBoard& fixture);
 
     // A swap of two orthogonal neighbours, as a drag makes it; false (nothing
     // done) when the cells are not neighbours or lie outside the board.

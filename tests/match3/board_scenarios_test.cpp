@@ -230,10 +230,10 @@ TEST_F(BoardTest, RefillFillsTheBoardFromItsGenerators)
 {
     for (const String& tiles : {String(u"1 2 3 4"), String(u"1 99 2 3 4")}) {
         SCOPED_TRACE(toUtf8(tiles));
-        BoardSpec spec = board({u"# # # # # # #", u"# . . . . . #", u"# . . . . . #", u"# . . . . . #"}, tiles);
-        spec.generators = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
+        FixtureBoard fixture = board({u"# # # # # # #", u"# . . . . . #", u"# . . . . . #", u"# . . . . . #"}, tiles);
+        fixture.generators = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
         BoardRun run(11);
-        ASSERT_TRUE(run.load(spec));
+        ASSERT_TRUE(run.load(fixture));
         ASSERT_TRUE(run.runUntilRest());
         expectBoard(*run.level,
                     {u"# # # # # # #", u"# ? ? ? ? ? #", u"# ? ? ? ? ? #", u"# ? ? ? ? ? #"});

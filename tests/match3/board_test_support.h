@@ -30,12 +30,12 @@ inline std::vector<String> withRestingStrip(std::vector<String> rows)
     return rows;
 }
 
-inline BoardSpec board(std::vector<String> play, String tiles = u"1 2 3 4 5 6")
+inline FixtureBoard board(std::vector<String> play, String tiles = u"1 2 3 4 5 6")
 {
-    BoardSpec spec;
-    spec.rows = withRestingStrip(std::move(play));
-    spec.tiles = std::move(tiles);
-    return spec;
+    FixtureBoard fixture;
+    fixture.rows = withRestingStrip(std::move(play));
+    fixture.tiles = std::move(tiles);
+    return fixture;
 }
 
 // Compares the board with a picture in the fixture notation ("?" any tile,
@@ -46,7 +46,7 @@ inline void expectBoard(const TLevel& level, const std::vector<String>& picture)
     ASSERT_EQ(static_cast<int>(expected.size()), level.rows);
     for (int r = 0; r < level.rows; ++r)
         for (int c = 0; c < level.cols; ++c) {
-            const CellSpec want = c < static_cast<int>(expected[r].size()) ? expected[r][c] : CellSpec{};
+            const FixtureCell want = c < static_cast<int>(expected[r].size()) ? expected[r][c] : FixtureCell{};
             const TTile& cell = *level.at(r, c);
             const int tile = cell.td ? cell.td->id : 0;
             SCOPED_TRACE("cell (" + std::to_string(r) + ", " + std::to_string(c) + ")");

@@ -221,6 +221,23 @@ TEST_F(Catalogues, GameCataloguesHoldWhatTheBoardNames)
     for (int slot = 0; slot < 12; ++slot)
         EXPECT_NE(ramkiTable[slot], nullptr) << slot;
     EXPECT_EQ(sizesTable, (std::vector<int>{64, 50, 42, 32}));
+
+    // Every picture they name is there: the board draws size 2, 42 pixels a cell.
+    for (int k = 0; k < IMAGE_SIZES; ++k) {
+        for (const auto& kind : tilesCatalog)
+            EXPECT_NE(kind->img[k], nullptr) << "tile kind " << kind->id << " size " << k;
+        for (const auto& bonus : bonusyCatalog)
+            EXPECT_EQ(plat::imageFrames(bonus->img[k]), bonus->maxFrames) << "bonus " << bonus->id << " size " << k;
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_NE(findTileBack(id)->img[k], nullptr) << "back " << id << " size " << k;
+        EXPECT_NE(chain1Images[k], nullptr) << k;
+        EXPECT_NE(chain2Images[k], nullptr) << k;
+        EXPECT_EQ(plat::imageFrames(blinkImages[k]), 9) << k;
+    }
+    EXPECT_EQ(plat::imageWidth(findTileData(1)->img[2]), 42);
+    EXPECT_EQ(plat::imageHeight(findTileData(1)->img[2]), 42);
+    for (int slot = 0; slot < 12; ++slot)
+        EXPECT_NE(ramkiTable[slot]->img, nullptr) << slot;
 }
 
 // Every id a level file names resolves in the game's catalogues: its tile and

@@ -49,14 +49,14 @@ std::vector<std::pair<int, int>> generators(const TLevel& level)
 
 TEST_F(LevelFile, BoardWrittenAndReadBackKeepsWhatTheWriterStores)
 {
-    BoardSpec spec = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 c4 p5 gc4 5 #", u"# 1 1 2 101 # #"},
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 c4 p5 gc4 5 #", u"# 1 1 2 101 # #"},
                            u"1 2 3 4");
-    spec.bonuses = u"101 107";
-    spec.generators = {{1, 1}, {1, 4}};
-    spec.background = 2;
-    spec.time = 90;
+    fixture.bonuses = u"101 107";
+    fixture.generators = {{1, 1}, {1, 4}};
+    fixture.background = 2;
+    fixture.time = 90;
     BoardRun run(1);
-    ASSERT_TRUE(run.load(spec));
+    ASSERT_TRUE(run.load(fixture));
     TLevel& level = *run.level;
     level.czas = 77;
     mainGame->gwiazdkiZebrane = 3; // copied to the board every frame, as the level screen does
@@ -116,9 +116,9 @@ TEST_F(LevelFile, WriterKeepsTheFileShape)
 // The background id the board was read with is written back, loaded or not.
 TEST_F(LevelFile, UnknownBackgroundIsNoticedAndKeptByItsId)
 {
-    BoardSpec spec = board({u"# # # # # # #", u"# 4 5 4 5 4 #"});
-    spec.background = 7;
-    const String file = write("bg.lvl", toUtf8(levelFileText(spec)));
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 4 5 4 5 4 #"});
+    fixture.background = 7;
+    const String file = write("bg.lvl", toUtf8(levelFileText(fixture)));
     LevelPtr level;
     const std::string out = read(file, level);
     EXPECT_NE(out.find("Nie znalazlem tla: 7.00000000\n"), std::string::npos) << out;
