@@ -97,7 +97,7 @@ class Renderer:
             f = self.temp(".png")
             self.rsvg(src, w, h, f)
             frames.append(f)
-        run("convert", "-background", "none", *frames, "+append", "-strip", "-define", "png:color-type=6", out)
+        run("convert", "-background", "none", *frames, "+append", "+repage", "-strip", "-define", "png:color-type=6", out)
         optimise(out)
         self.count += 1
 
