@@ -117,7 +117,7 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
                          missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
-                         "levelManager 2", "profileManager 2",                                       // part 3
+                         "levelManager 2", missing("zestawy-quest.dat"), "profileManager 2",         // part 3
                          "globalSnd 3", missing("bonusy.dat"),                                       // part 4
                          "credits 5", missing("sople.dat"),                                          // part 5
                      }));
