@@ -4,6 +4,8 @@
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/strings.h"
+#include "gui/text.h"
+#include "gui/vex_font.h"
 #include "platform/platform.h"
 
 #include <string_view>
@@ -40,6 +42,17 @@ const SimpleDeclaration simpleDeclarations[] = {
     {u"BUTTON",
      [](TGui& gui, const String& name, const LayoutEntries& entries) {
          gui.addItem(TButton::CreateFromList(name, entries, &gui));
+     }},
+    {u"FONT", [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         TVEXFont::createFromList(name, entries, &gui);
+     }},
+    {u"TEXT",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TText::createFromList(name, entries, &gui));
+     }},
+    {u"TEXTENTRY",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TTextEntry::createFromList(name, entries, &gui));
      }},
 };
 
