@@ -1,9 +1,12 @@
 #include "gui/gui.h"
 
 #include "core/global_snd.h"
+#include "gui/anim.h"
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/strings.h"
+#include "gui/theme.h"
+#include "gui/window.h"
 #include "platform/platform.h"
 
 #include <string_view>
@@ -40,6 +43,18 @@ const SimpleDeclaration simpleDeclarations[] = {
     {u"BUTTON",
      [](TGui& gui, const String& name, const LayoutEntries& entries) {
          gui.addItem(TButton::CreateFromList(name, entries, &gui));
+     }},
+    {u"THEME",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         TTheme::createFromList(name, entries, &gui);
+     }},
+    {u"WINDOW",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TWindow::CreateFromList(name, entries, &gui));
+     }},
+    {u"ANIM",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TVEXAnimation::createFromList(name, entries));
      }},
 };
 

@@ -103,6 +103,8 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
     const auto missing = [](const std::string& file) {
         return "Napotkano problem : Nie znaleziono pliku : data/" + file;
     };
+    const std::string optionsLayoutMissing =
+        " >> BLAD! << : Plik : " + (dir.path() / "gfx/gui/options/options.gui").string() + " nie istenieje!";
     const auto lines = capturedLines([this] {
         screen->PART1();
         screen->PART2();
@@ -113,12 +115,16 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
         screen->PART7();
     });
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), // part 1
+                         "Napotkano problem : Nie znaleziono pliku : gfx/gui/window/temat1.txt",      // part 1
+                         "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), //
                          missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
                          "levelManager 2", "profileManager 2",                                       // part 3
-                         "globalSnd 3", missing("bonusy.dat"),                                       // part 4
+                         "globalSnd 3", optionsLayoutMissing,                                        // part 4
+                         "Couldn't load image file: gfx/gui/options/bulb_off.png - program will probably crash!",
+                         "Couldn't load image file: gfx/gui/options/bulb_on.png - program will probably crash!",
+                         missing("bonusy.dat"),                                                      //
                          "credits 5", missing("sople.dat"),                                          // part 5
                      }));
     ASSERT_EQ(globalSnd->musics.size(), 7u);
