@@ -5,7 +5,9 @@
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/strings.h"
+#include "gui/text.h"
 #include "gui/theme.h"
+#include "gui/vex_font.h"
 #include "gui/window.h"
 #include "platform/platform.h"
 
@@ -55,6 +57,17 @@ const SimpleDeclaration simpleDeclarations[] = {
     {u"ANIM",
      [](TGui& gui, const String& name, const LayoutEntries& entries) {
          gui.addItem(TVEXAnimation::createFromList(name, entries));
+     }},
+    {u"FONT", [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         TVEXFont::createFromList(name, entries, &gui);
+     }},
+    {u"TEXT",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TText::createFromList(name, entries, &gui));
+     }},
+    {u"TEXTENTRY",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TTextEntry::createFromList(name, entries, &gui));
      }},
 };
 
