@@ -8,6 +8,7 @@
 #include "fx/snow.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
+#include "screens/main_menu.h"
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ void TOptions::update()
     _updateGUIOperations();
     _updateAlpha();
     updateSnow();
+    if (mainMenu)
+        mainMenu->_updateAnims();
     _updateGui();
 }
 
