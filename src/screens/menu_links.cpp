@@ -1,8 +1,10 @@
 #include "screens/menu_links.h"
 
+#include "core/options.h"
 #include "core/profile_manager.h"
 #include "tree/tree_screen.h"
 #include "gui/bmfont.h"
+#include "gui/window.h"
 #include "platform/platform.h"
 
 namespace menuLinks {
@@ -72,17 +74,22 @@ void updateTreeScene()
         treeScreen->updateFromOther();
 }
 
-// TODO(dialogs): options->mainLoop(behind).
-void runSettings(TEkran* behind) {}
+void runSettings(TEkran* behind)
+{
+    if (options)
+        options->mainLoop(behind);
+}
 
 // TODO(tutorial): credits->mainLoop().
 void runCredits() {}
 
-// TODO(dialogs): TWindow::obliczSkale once windows exist.
 void resizeWindow(const GuiObjectPtr& window, float height)
 {
-    if (window && window->dim)
-        window->dim->h = height;
+    if (!window || !window->dim)
+        return;
+    window->dim->h = height;
+    if (auto* framed = dynamic_cast<TWindow*>(window.get()))
+        framed->obliczSkale();
 }
 
 } // namespace menuLinks
