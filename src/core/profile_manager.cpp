@@ -90,13 +90,13 @@ void TProfileManager::loadProfiles()
     if (plat::fileType(profilesListPath) != 1)
         save();
     auto file = loadConfigFile(profilesListPath);
-    if (!file->getGroup({u"Profiles"}))
+    if (!file->getGroup({u"Profiles", u""}))
         keepUnreadableFile(profilesListPath);
     profiles.clear();
     const String act = upper(file->getString(u"Profiles::ActProfile"));
     // Entries beyond the last one present cannot exist, whatever the count says.
     int last = 0;
-    if (const auto group = file->getGroup({u"Profiles"}))
+    if (const auto group = file->getGroup({u"Profiles", u""}))
         for (const auto& entry : group->_listaWpisow)
             if (const String id = upper(entry->_id); startsWith(id, u"PROFILE") && id.size() > 7)
                 last = std::max(last, truncToInt(toFloat(id.substr(7))));
@@ -434,7 +434,7 @@ void TProfileManager::_moveRenamedProfiles()
     for (auto& move : moves) {
         const auto target = createProfileData(move.entry->name, move.entry->getMyID());
         move.entry->url = target->url;
-        if (!move.file->getGroup({u"Profile"}))
+        if (!move.file->getGroup({u"Profile", u""}))
             continue; // nothing was saved under the old name
         move.file->setString(u"profile::name", move.entry->name);
         if (move.hasBoard)
