@@ -346,14 +346,14 @@ void TProfileManager::DOWN()
     startN = std::max(0, startN - 1);
 }
 
-bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except) const
+bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const
 {
     for (const auto& entry : _profilesList)
         if (entry != except && entry->getMyID() == id)
             return true;
-    if (getProfileData(id))
-        return true;
-    return profile && profile->getMyID() == id;
+    if (!savedToo)
+        return false;
+    return getProfileData(id) || (profile && profile->getMyID() == id);
 }
 
 void TProfileManager::goNEW()
@@ -363,7 +363,7 @@ void TProfileManager::goNEW()
     if (created->name == cancelledName)
         return;
     // Saving it would overwrite the files of the profile that owns that folder.
-    if (_idTaken(created->getMyID(), nullptr))
+    if (_idTaken(created->getMyID(), nullptr, true))
         return;
     const auto entry = createProfileData(created->name, created->getMyID());
     _profilesList.push_back(entry);
@@ -387,7 +387,9 @@ void TProfileManager::goRENAME()
     const auto old = _oldNames.find(clicked);
     const String folderName = old != _oldNames.end() ? old->second : clicked->name;
     const String id = profileIdOf(text);
-    if (id != profileIdOf(folderName) && _idTaken(id, clicked))
+    // Files move only at OK, and all are read before any is written, so only
+    // the names the working list will keep matter.
+    if (id != profileIdOf(folderName) && _idTaken(id, clicked, false))
         return;
     if (old == _oldNames.end())
         _oldNames[clicked] = clicked->name;
@@ -417,6 +419,7 @@ void TProfileManager::_moveRenamedProfiles()
     };
     std::vector<Move> moves;
     const String activeId = profile ? profile->getMyID() : String();
+    bool activeMoved = false;
     // Everything is read before anything is written: two profiles may trade names.
     for (const auto& [entry, oldName] : _oldNames) {
         if (entry->name == oldName)
@@ -425,6 +428,8 @@ void TProfileManager::_moveRenamedProfiles()
         if (profile && oldId == activeId) {
             profile->name = entry->name;
             profile->url = createProfileData(entry->name, entry->getMyID())->url;
+            entry->url = profile->url;
+            activeMoved = true;
             continue;
         }
         Move move{entry, loadConfigFile(profilesDir + oldId + u"/profile.dat"), {}, false};
@@ -441,6 +446,9 @@ void TProfileManager::_moveRenamedProfiles()
             plat::saveBytes(move.board, plat::extractDir(target->url) + u"/questLevel.lvl");
         move.file->save(target->url);
     }
+    // Last: its new folder may be the old one of a profile read above.
+    if (activeMoved)
+        profile->save();
     _oldNames.clear();
 }
 
