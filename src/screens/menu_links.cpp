@@ -7,7 +7,6 @@
 
 namespace menuLinks {
 
-// TODO(profiles): read the active TProfile (name, canResumeQuest, mode) once it exists.
 bool hasProfile()
 {
     return profileManager && profileManager->profile;
@@ -15,20 +14,31 @@ bool hasProfile()
 
 String profileName()
 {
-    return String();
+    return hasProfile() ? profileManager->profile->name : String();
 }
 
 int canResumeQuest()
 {
-    return 0;
+    return hasProfile() ? profileManager->profile->canResumeQuest() : 0;
 }
 
-void setProfileMode(int mode) {}
+void setProfileMode(int mode)
+{
+    if (hasProfile())
+        profileManager->profile->mode = mode;
+}
 
-// TODO(profiles): profileManager->createNewProfile(), mainLoop(), save().
-void createNewProfile() {}
+void createNewProfile()
+{
+    if (profileManager)
+        profileManager->createNewProfile();
+}
 
-void runProfileManager() {}
+void runProfileManager()
+{
+    if (profileManager)
+        profileManager->mainLoop();
+}
 
 void saveProfiles()
 {
@@ -36,9 +46,10 @@ void saveProfiles()
         profileManager->save();
 }
 
-// TODO(profiles): profileManager->ProfileFont.
 std::shared_ptr<TBMFont> profileFont()
 {
+    if (profileManager && profileManager->ProfileFont)
+        return profileManager->ProfileFont;
     static std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
     return font;
 }
