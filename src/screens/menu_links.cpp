@@ -1,8 +1,10 @@
 #include "screens/menu_links.h"
 
+#include "core/options.h"
 #include "core/profile_manager.h"
-#include "fx/snow.h"
+#include "tree/tree_screen.h"
 #include "gui/bmfont.h"
+#include "gui/window.h"
 #include "platform/platform.h"
 
 namespace menuLinks {
@@ -50,45 +52,44 @@ std::shared_ptr<TBMFont> profileFont()
 {
     if (profileManager && profileManager->ProfileFont)
         return profileManager->ProfileFont;
-    static std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
+    static const std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
     return font;
 }
 
-// TODO(tree): treeScreen->setNightTree(), drawFromOther(), updateFromOther().
-// Until then the scene is the tree screen's snow alone, by its rule: a flake every 25 ms.
-namespace {
-int snowTime = 0;
+void setNightTree()
+{
+    if (treeScreen)
+        treeScreen->setNightTree();
 }
-
-void setNightTree() {}
 
 void drawTreeScene()
 {
-    drawSnowBack();
-    drawSnowFront();
+    if (treeScreen)
+        treeScreen->drawFromOther();
 }
 
 void updateTreeScene()
 {
-    updateSnow();
-    const int now = plat::millisecs();
-    if (now > snowTime) {
-        snowTime = now + 25;
-        createSnowFlake(plat::rand(0, 800), -30, plat::rand(25, 100), plat::rand(450, 550));
-    }
+    if (treeScreen)
+        treeScreen->updateFromOther();
 }
 
-// TODO(dialogs): options->mainLoop(behind).
-void runSettings(TEkran* behind) {}
+void runSettings(TEkran* behind)
+{
+    if (options)
+        options->mainLoop(behind);
+}
 
 // TODO(tutorial): credits->mainLoop().
 void runCredits() {}
 
-// TODO(dialogs): TWindow::obliczSkale once windows exist.
 void resizeWindow(const GuiObjectPtr& window, float height)
 {
-    if (window && window->dim)
-        window->dim->h = height;
+    if (!window || !window->dim)
+        return;
+    window->dim->h = height;
+    if (auto* framed = dynamic_cast<TWindow*>(window.get()))
+        framed->obliczSkale();
 }
 
 } // namespace menuLinks
