@@ -35,17 +35,6 @@ constexpr int rowHitX = 309;
 constexpr int rowHitW = 270;
 constexpr int visibleRows = 4;
 
-void updateMainMenuFromOther()
-{
-    if (mainMenu)
-        mainMenu->_updateFromOtherScreen();
-}
-
-void prepareMainMenuProfileButton()
-{
-    if (mainMenu)
-        mainMenu->_prepareProfileManagerButton();
-}
 
 } // namespace
 
@@ -237,7 +226,8 @@ void TProfileManager::draw()
 
 void TProfileManager::_updateBack()
 {
-    updateMainMenuFromOther();
+    if (mainMenu)
+        mainMenu->_updateFromOtherScreen();
     updateSnow();
 }
 
@@ -501,7 +491,8 @@ void TProfileManager::findAktProfile()
 
 void TProfileManager::_refreshMenuButton()
 {
-    prepareMainMenuProfileButton();
+    if (mainMenu)
+        mainMenu->_prepareProfileManagerButton();
 }
 
 String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel)
