@@ -180,9 +180,10 @@ void TProfile::QUEST_startNew()
 void TProfile::QUEST_nextLevel()
 {
     ++nrLeveluQuest;
-    // A set that cannot be found has no levels: the quest moves on to the next set.
+    // A set that cannot be found has no levels, and a level number below 1
+    // (a damaged file) names none: the quest moves on to the next set.
     const int levels = zestawQuest ? static_cast<int>(zestawQuest->levels.size()) : 0;
-    if (levels < nrLeveluQuest) {
+    if (levels < nrLeveluQuest || nrLeveluQuest < 1) {
         ++nrZestawuQuest;
         nrLeveluQuest = 1;
         const int sets = levelManager ? static_cast<int>(levelManager->zestawyQuest.size()) : 0;
@@ -255,7 +256,7 @@ void loadProfileTree(const TKDFFile& file, TProfile& profile)
 {
     profile.all = ElementList();
     const int count = std::min(intEntry(file, u"Profile::choinka::i"),
-                               lastRecordNumber(file, {u"Profile", u"choinka"}, u"elm"));
+                               lastRecordNumber(file, {u"Profile", u"choinka", u""}, u"elm"));
     for (int k = 1; k <= count; ++k) {
         const String key = u"Profile::choinka::elm" + toStr(k);
         const int id = intOf(file.getString(key, 0));
@@ -282,7 +283,7 @@ ProfilePtr loadProfile(const ProfileDataPtr& entry)
     const String path = entry ? entry->url : String();
     auto file = path.empty() ? createConfigFile() : loadConfigFile(path);
     profile->url = path;
-    if (!file->getGroup({u"Profile"}))
+    if (!file->getGroup({u"Profile", u""}))
         keepUnreadableFile(path);
     loadProfileName(*file, *profile);
     // A lost profile file must not cost the player the name: with an empty name

@@ -1,15 +1,29 @@
 #include "core/profile_links.h"
 
-// SEAM: the placed tree elements and their catalogues are not in the game yet.
-// Until they are, a profile keeps no decorations: nothing is written for an
-// element and nothing is made from a saved one.
-std::optional<SavedElement> savedElementOf(const TElementChoinki&)
+#include "tree/catalog.h"
+#include "tree/elements.h"
+
+std::optional<SavedElement> savedElementOf(const TElementChoinki& element)
 {
-    return std::nullopt;
+    if (!element.data)
+        return std::nullopt;
+    return SavedElement{toStr(element.data->id), element.data->typ, element.getPosString()};
 }
 
-ElementPtr createSavedElement(const String&, int, const std::array<int, 4>&)
+ElementPtr createSavedElement(const String& kind, int id, const std::array<int, 4>& coords)
 {
+    const auto [x, y, x2, y2] = coords;
+    ElementData record;
+    if (kind == u"BOMBKA" && (record = findBombkaData(id)))
+        return createBombka(record, x, y);
+    if (kind == u"LAMPKA" && (record = findLampkaData(id)))
+        return createLampka(record, x, y);
+    if (kind == u"DEKOR" && (record = findDekorData(id)))
+        return createDekor(record, x, y);
+    if (kind == u"OZDOBA" && (record = findOzdobkaData(id)))
+        return createOzdobka(record, x, y);
+    if (kind == u"LANCUCH" && (record = findLancuchData(id)))
+        return createLancuch(record, x, y, x2, y2);
     return nullptr;
 }
 

@@ -90,13 +90,13 @@ void TProfileManager::loadProfiles()
     if (plat::fileType(profilesListPath) != 1)
         save();
     auto file = loadConfigFile(profilesListPath);
-    if (!file->getGroup({u"Profiles"}))
+    if (!file->getGroup({u"Profiles", u""}))
         keepUnreadableFile(profilesListPath);
     profiles.clear();
     const String act = upper(file->getString(u"Profiles::ActProfile"));
     // Entries beyond the last one present cannot exist, whatever the count says.
     int last = 0;
-    if (const auto group = file->getGroup({u"Profiles"}))
+    if (const auto group = file->getGroup({u"Profiles", u""}))
         for (const auto& entry : group->_listaWpisow)
             if (const String id = upper(entry->_id); startsWith(id, u"PROFILE") && id.size() > 7)
                 last = std::max(last, truncToInt(toFloat(id.substr(7))));
@@ -346,14 +346,14 @@ void TProfileManager::DOWN()
     startN = std::max(0, startN - 1);
 }
 
-bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except) const
+bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const
 {
     for (const auto& entry : _profilesList)
         if (entry != except && entry->getMyID() == id)
             return true;
-    if (getProfileData(id))
-        return true;
-    return profile && profile->getMyID() == id;
+    if (!savedToo)
+        return false;
+    return getProfileData(id) || (profile && profile->getMyID() == id);
 }
 
 void TProfileManager::goNEW()
@@ -363,7 +363,7 @@ void TProfileManager::goNEW()
     if (created->name == cancelledName)
         return;
     // Saving it would overwrite the files of the profile that owns that folder.
-    if (_idTaken(created->getMyID(), nullptr))
+    if (_idTaken(created->getMyID(), nullptr, true))
         return;
     const auto entry = createProfileData(created->name, created->getMyID());
     _profilesList.push_back(entry);
@@ -387,7 +387,9 @@ void TProfileManager::goRENAME()
     const auto old = _oldNames.find(clicked);
     const String folderName = old != _oldNames.end() ? old->second : clicked->name;
     const String id = profileIdOf(text);
-    if (id != profileIdOf(folderName) && _idTaken(id, clicked))
+    // Files move only at OK, and all are read before any is written, so only
+    // the names the working list will keep matter.
+    if (id != profileIdOf(folderName) && _idTaken(id, clicked, false))
         return;
     if (old == _oldNames.end())
         _oldNames[clicked] = clicked->name;
@@ -417,6 +419,7 @@ void TProfileManager::_moveRenamedProfiles()
     };
     std::vector<Move> moves;
     const String activeId = profile ? profile->getMyID() : String();
+    bool activeMoved = false;
     // Everything is read before anything is written: two profiles may trade names.
     for (const auto& [entry, oldName] : _oldNames) {
         if (entry->name == oldName)
@@ -425,6 +428,8 @@ void TProfileManager::_moveRenamedProfiles()
         if (profile && oldId == activeId) {
             profile->name = entry->name;
             profile->url = createProfileData(entry->name, entry->getMyID())->url;
+            entry->url = profile->url;
+            activeMoved = true;
             continue;
         }
         Move move{entry, loadConfigFile(profilesDir + oldId + u"/profile.dat"), {}, false};
@@ -434,13 +439,16 @@ void TProfileManager::_moveRenamedProfiles()
     for (auto& move : moves) {
         const auto target = createProfileData(move.entry->name, move.entry->getMyID());
         move.entry->url = target->url;
-        if (!move.file->getGroup({u"Profile"}))
+        if (!move.file->getGroup({u"Profile", u""}))
             continue; // nothing was saved under the old name
         move.file->setString(u"profile::name", move.entry->name);
         if (move.hasBoard)
             plat::saveBytes(move.board, plat::extractDir(target->url) + u"/questLevel.lvl");
         move.file->save(target->url);
     }
+    // Last: its new folder may be the old one of a profile read above.
+    if (activeMoved)
+        profile->save();
     _oldNames.clear();
 }
 

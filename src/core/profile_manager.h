@@ -89,9 +89,9 @@ private:
     void _drawRow(const TProfileData& entry, int x, int y, int r, int g, int b);
     // Gives the active profile an entry in `profiles` when it has none.
     void _keepActiveListed();
-    // True when an entry other than except, in the working list or the saved
-    // list, or the active profile, already owns the folder of id.
-    bool _idTaken(const String& id, const ProfileDataPtr& except) const;
+    // True when a working entry other than except owns the folder of id; with
+    // savedToo also an entry of the saved list or the active profile.
+    bool _idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const;
     // Moves the files of the renamed entries to the folders of their new names.
     void _moveRenamedProfiles();
     // Refreshes the main menu's profile button.

@@ -2,14 +2,13 @@
 
 #include "core/options.h"
 #include "core/profile_manager.h"
-#include "fx/snow.h"
+#include "tree/tree_screen.h"
 #include "gui/bmfont.h"
 #include "gui/window.h"
 #include "platform/platform.h"
 
 namespace menuLinks {
 
-// TODO(profiles): read the active TProfile (name, canResumeQuest, mode) once it exists.
 bool hasProfile()
 {
     return profileManager && profileManager->profile;
@@ -17,20 +16,31 @@ bool hasProfile()
 
 String profileName()
 {
-    return String();
+    return hasProfile() ? profileManager->profile->name : String();
 }
 
 int canResumeQuest()
 {
-    return 0;
+    return hasProfile() ? profileManager->profile->canResumeQuest() : 0;
 }
 
-void setProfileMode(int mode) {}
+void setProfileMode(int mode)
+{
+    if (hasProfile())
+        profileManager->profile->mode = mode;
+}
 
-// TODO(profiles): profileManager->createNewProfile(), mainLoop(), save().
-void createNewProfile() {}
+void createNewProfile()
+{
+    if (profileManager)
+        profileManager->createNewProfile();
+}
 
-void runProfileManager() {}
+void runProfileManager()
+{
+    if (profileManager)
+        profileManager->mainLoop();
+}
 
 void saveProfiles()
 {
@@ -38,35 +48,30 @@ void saveProfiles()
         profileManager->save();
 }
 
-// TODO(profiles): profileManager->ProfileFont.
 std::shared_ptr<TBMFont> profileFont()
 {
-    static std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
+    if (profileManager && profileManager->ProfileFont)
+        return profileManager->ProfileFont;
+    static const std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
     return font;
 }
 
-// TODO(tree): treeScreen->setNightTree(), drawFromOther(), updateFromOther().
-// Until then the scene is the tree screen's snow alone, by its rule: a flake every 25 ms.
-namespace {
-int snowTime = 0;
+void setNightTree()
+{
+    if (treeScreen)
+        treeScreen->setNightTree();
 }
-
-void setNightTree() {}
 
 void drawTreeScene()
 {
-    drawSnowBack();
-    drawSnowFront();
+    if (treeScreen)
+        treeScreen->drawFromOther();
 }
 
 void updateTreeScene()
 {
-    updateSnow();
-    const int now = plat::millisecs();
-    if (now > snowTime) {
-        snowTime = now + 25;
-        createSnowFlake(plat::rand(0, 800), -30, plat::rand(25, 100), plat::rand(450, 550));
-    }
+    if (treeScreen)
+        treeScreen->updateFromOther();
 }
 
 void runSettings(TEkran* behind)
