@@ -144,6 +144,7 @@ void TLoadingScreen::PART1()
     pickMode->setup();
     globalSnd->loadMusicPart(1);
     deleteProfile->setup();
+    Teksty::setup();
     progress();
 }
 

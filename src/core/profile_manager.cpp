@@ -12,6 +12,8 @@
 #include "gui/mouse.h"
 #include "gui/strings.h"
 #include "platform/platform.h"
+#include "screens/delete_profile.h"
+#include "screens/enter_text.h"
 #include "screens/main_menu.h"
 
 #include <algorithm>
@@ -33,10 +35,6 @@ constexpr int rowHitX = 309;
 constexpr int rowHitW = 270;
 constexpr int visibleRows = 4;
 
-// SEAMS: the main menu's view behind the dialog and its profile button are
-// not in the game yet; these do nothing until they are.
-void updateMainMenuFromOther() {}
-void prepareMainMenuProfileButton() {}
 
 } // namespace
 
@@ -228,7 +226,8 @@ void TProfileManager::draw()
 
 void TProfileManager::_updateBack()
 {
-    updateMainMenuFromOther();
+    if (mainMenu)
+        mainMenu->_updateFromOtherScreen();
     updateSnow();
 }
 
@@ -492,19 +491,16 @@ void TProfileManager::findAktProfile()
 
 void TProfileManager::_refreshMenuButton()
 {
-    prepareMainMenuProfileButton();
+    if (mainMenu)
+        mainMenu->_prepareProfileManagerButton();
 }
 
-String TProfileManager::_askName(TEkran*, const String&, const String&, int)
+String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel)
 {
-    // SEAM: the name entry is not in the game yet; until it is, every entry
-    // reads as cancelled.
-    return cancelledName;
+    return enterText ? enterText->mainloop(behind, title, text, hideCancel) : cancelledName;
 }
 
 int TProfileManager::_askDelete()
 {
-    // SEAM: the delete confirmation is not in the game yet; until it is,
-    // nothing is deleted.
-    return 0;
+    return deleteProfile ? deleteProfile->mainLoop() : 0;
 }
