@@ -2,6 +2,7 @@
 // mouse input, and its save and open through the level file.
 #include "board_test_support.h"
 #include "core/frame_timer.h"
+#include "gui/gui.h"
 #include "gui/mouse.h"
 #include "match3/editor.h"
 
@@ -255,4 +256,30 @@ TEST_F(EditorTest, MatchesShownOverTheBoard)
     }
     EXPECT_EQ(greens, 3);
     EXPECT_TRUE(caption);
+}
+
+TEST_F(EditorTest, SetupLoadsItsLayoutPicturesAndCaptions)
+{
+    TEditor fresh;
+    testing::internal::CaptureStdout();
+    fresh.setup();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("BLAD"), std::string::npos) << out;
+    EXPECT_TRUE(fresh.belka && fresh.panel && fresh.clickedImg && fresh.font);
+    EXPECT_EQ(fresh.txtTiles, u"Tiles");
+    EXPECT_EQ(fresh.txtBack, u"Backs");
+    for (const char16_t* id : {u"tiles", u"tilesBack", u"random", u"chaines", u"create", u"bonusy", u"new",
+                               u"randomize", u"load", u"save", u"exit", u"show", u"hide", u"move-v", u"move-h",
+                               u"clear-tiles"})
+        EXPECT_TRUE(fresh.Gui->findItem(id)) << toUtf8(id);
+
+    // Hiding the panel hides its buttons and offers the one that shows it.
+    fresh.newLevel();
+    fresh.panelVisible = 0;
+    fresh._updateVisible();
+    EXPECT_EQ(fresh.Gui->findItem(u"tiles")->_v, 0);
+    EXPECT_EQ(fresh.Gui->findItem(u"show")->_v, 1);
+    testing::internal::CaptureStdout();
+    fresh.draw();
+    testing::internal::GetCapturedStdout();
 }
