@@ -248,17 +248,14 @@ std::vector<String> checkLevelFile(const String& path)
     return out.list;
 }
 
-std::vector<String> questLevelFiles(const String& questFile)
+std::vector<String> questSetLevelFiles(int k, const String& questFile)
 {
     std::vector<String> levels;
     const auto quest = loadConfigFile(questFile);
-    const int n = static_cast<int>(quest->getFloat(u"zestawy::I"));
-    for (int k = 1; k <= n; ++k) {
-        const auto set = loadConfigFile(quest->getString(u"zestawy::zestaw" + toStr(k) + u"::url"));
-        const int m = static_cast<int>(set->getFloat(u"levels::i"));
-        for (int j = 1; j <= m; ++j)
-            levels.push_back(set->getString(u"levels::lvl" + toStr(j) + u"::url"));
-    }
+    const auto set = loadConfigFile(quest->getString(u"zestawy::zestaw" + toStr(k) + u"::url"));
+    const int m = static_cast<int>(set->getFloat(u"levels::i"));
+    for (int j = 1; j <= m; ++j)
+        levels.push_back(set->getString(u"levels::lvl" + toStr(j) + u"::url"));
     return levels;
 }
 
@@ -313,9 +310,8 @@ std::vector<String> checkQuest(const String& questFile)
     for (int k = 1; k <= n; ++k) {
         const String key = u"zestawy::zestaw" + toStr(k);
         const String url = quest->getString(key + u"::url");
-        if (static_cast<int>(quest->getFloat(key + u"::id")) != k)
-            note(questFile, u"set " + toStr(k) + u" has the id " + quest->getString(key + u"::id") + u", not " +
-                                toStr(k));
+        if (const int id = static_cast<int>(quest->getFloat(key + u"::id")); id != k)
+            note(questFile, u"set " + toStr(k) + u" has the id " + toStr(id) + u", not " + toStr(k));
         if (plat::fileType(url) != 1) {
             note(url, u"no such set file (set " + toStr(k) + u")");
             continue;

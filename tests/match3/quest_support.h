@@ -27,6 +27,9 @@
 namespace quest_test {
 
 constexpr int FIXTURE_KINDS = 6;
+// The quest's level sets (the content tests hold the quest to this number).
+constexpr int QUEST_SETS = 3;
+constexpr int LEVELS_PER_SET = 10;
 
 // Fixture catalogues (tile kinds 1..6, backs 0..3 with plates 2 and 3 needing
 // one and two matches, bonuses 101 and 107, one background, twelve frame
@@ -236,5 +239,34 @@ inline std::vector<std::string> tileGrid(const TLevel& level)
     }
     return out;
 }
+
+// The game's own catalogues, loaded from the working folder (the test binary
+// runs in game/) for the quest tests; the previous catalogues come back after.
+class RealCatalogues {
+public:
+    RealCatalogues()
+    {
+        saved_ = {tilesCatalog, tileBacksCatalog, bonusyCatalog, backgroundsCatalog, ramkiTable};
+        tileBacksCatalog.clear();
+        testing::internal::CaptureStdout();
+        loadTilesCatalog();
+        loadTileBacksCatalog();
+        loadBackgroundsCatalog();
+        loadRamkiCatalog();
+        loadBonusyCatalog();
+        testing::internal::GetCapturedStdout();
+    }
+    ~RealCatalogues()
+    {
+        std::tie(tilesCatalog, tileBacksCatalog, bonusyCatalog, backgroundsCatalog, ramkiTable) = saved_;
+    }
+    RealCatalogues(const RealCatalogues&) = delete;
+    RealCatalogues& operator=(const RealCatalogues&) = delete;
+
+private:
+    std::tuple<std::vector<TileDataPtr>, std::vector<TileBackPtr>, std::vector<TileDataPtr>,
+               std::vector<BackGroundPtr>, std::array<RamkaPtr, RAMKI_SLOTS>>
+        saved_;
+};
 
 } // namespace quest_test
