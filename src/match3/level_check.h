@@ -2,7 +2,8 @@
 // on: the ring of unavailable cells, "MATCH-3" as the type, ids the catalogues
 // hold, a plate that falling or sliding tiles can reach, no starting run, a
 // move, a size that fits the 800x600 screen, and set ids 1, 2, 3 ... in file
-// order. The catalogues (tiles, backs, bonuses, backgrounds) must be loaded.
+// order. The catalogues (tiles, backs, bonuses, backgrounds) must be loaded;
+// boards are laid out as on the 800x600 screen (the layout globals are set so).
 #pragma once
 
 #include "platform/ustring.h"

@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,13 +33,29 @@ void noteSetup(const std::string& name)
     plat::printLine(fromUtf8(name + " " + std::to_string(globalSnd->musics.size())));
 }
 
+// What a screen's own setup reports about its files is that screen's
+// business; here only the order of the parts counts.
+template <class F>
+void withoutOutput(F&& body)
+{
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int sink = ::open("/dev/null", O_WRONLY);
+    ::dup2(sink, 1);
+    body();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(sink);
+    ::close(saved);
+}
+
 template <class Screen>
 struct Noted : Screen {
     explicit Noted(std::string n) : name(std::move(n)) {}
     void setup() override
     {
         noteSetup(name);
-        Screen::setup();
+        withoutOutput([this] { Screen::setup(); });
     }
     std::string name;
 };
@@ -55,6 +75,9 @@ protected:
             list += "\tmusic" + std::to_string(n) + " {\n\t\tid = \"track" + std::to_string(n) + "\"\n\t\turl = \"\"\n\t}\n\n";
         writeFile(dir.path() / "data" / "globalSnd.dat", list + "}\n\n");
         work.emplace(dir.path());
+        // The profile list of part 5 lives in the temporary folder too.
+        profilesDir = dir.str() + u"/";
+        profilesListPath = profilesDir + u"profiles.dat";
         note(mainGame, "mainGame");
         note(treeScreen, "treeScreen");
         note(mainMenu, "mainMenu");
@@ -89,6 +112,8 @@ protected:
         deleteProfile.reset();
         levelManager.reset();
         credits.reset();
+        profilesDir.clear();
+        profilesListPath.clear();
     }
 
     TempDir dir;
