@@ -155,6 +155,9 @@ void TProfile::_saveTutorial(TKDFFile& file) const
 
 bool TProfile::save() const
 {
+    // Without a path the board would land beside nothing ("/questLevel.lvl").
+    if (url.empty())
+        return false;
     auto file = createConfigFile();
     _saveStandardData(*file);
     _saveTutorial(*file);
