@@ -30,6 +30,9 @@ public:
 
     void setup() override {}
     String mainLoop();
+    // Points the move hint at cells (r1, c1) and (r2, c2) of `level` with the
+    // direction kier, unless a hint is already running.
+    void setMatch(int r1, int c1, int r2, int c2, const String& kier);
 };
 
 extern std::shared_ptr<TMainGame> mainGame;
