@@ -143,10 +143,10 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
                          "Napotkano problem : Nie znaleziono pliku : gfx/gui/window/temat1.txt",      // part 1
                          "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), //
                          missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
-                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   //
+                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   // popup lines
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
-                         "levelManager 2", "profileManager 2",                                       // part 3
+                         "levelManager 2", missing("zestawy-quest.dat"), "profileManager 2",         // part 3
                          "globalSnd 3", optionsLayoutMissing,                                        // part 4
                          "Couldn't load image file: gfx/gui/options/bulb_off.png - program will probably crash!",
                          "Couldn't load image file: gfx/gui/options/bulb_on.png - program will probably crash!",
