@@ -302,4 +302,37 @@ TEST_F(MenusTest, MainMenuWithoutProfileAsksForOneOnceSlidIn)
     EXPECT_EQ(manager->creations, 1);
 }
 
+TEST_F(MenusTest, MainMenuStarsArePacedByTheClock)
+{
+    mainMenu->prepare();
+    frameDelta = 0;
+    hl::setClock(200000);
+    mainMenu->partTime = 0;
+    mainMenu->_updateAnims();
+    const size_t first = mainMenu->starParticles->size();
+    EXPECT_EQ(first, 6u);
+    mainMenu->_updateAnims(); // the same millisecond: no new stars
+    EXPECT_EQ(mainMenu->starParticles->size(), first);
+    hl::advanceClock(31);
+    mainMenu->_updateAnims();
+    EXPECT_EQ(mainMenu->starParticles->size(), 12u);
+}
+
+TEST_F(MenusTest, MainMenuSlidesItsWidgetsIntoPlace)
+{
+    activeProfile();
+    mainMenu->prepare();
+    frameDelta = 1;
+    for (int i = 0; i < 100; ++i)
+        mainMenu->_updateAnims();
+    EXPECT_EQ(mainMenu->lPer, 1);
+    mainMenu->_updateGuiAlpha();
+    EXPECT_EQ(mainMenu->Gui->getItem(u"settings")->dim->x, 157);
+    EXPECT_EQ(mainMenu->Gui->getItem(u"manager")->dim->y, 575);
+    EXPECT_EQ(mainMenu->Gui->getItem(u"manager")->_a, 1);
+    EXPECT_EQ(mainMenu->Gui->getItem(u"pasek")->dim->y, 558);
+    EXPECT_EQ(mainMenu->Gui->getItem(u"tlo")->dim->x, 48);
+    EXPECT_FLOAT_EQ(mainMenu->Gui->getItem(u"tlo")->_alpha, 0.65f);
+}
+
 } // namespace
