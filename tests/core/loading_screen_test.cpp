@@ -143,7 +143,7 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
                          "Napotkano problem : Nie znaleziono pliku : gfx/gui/window/temat1.txt",      // part 1
                          "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), //
                          missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
-                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   //
+                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   // popup lines
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
                          "levelManager 2", "profileManager 2",                                       // part 3
