@@ -1,5 +1,6 @@
 #include "core/profile_links.h"
 
+#include "screens/tutorial.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"
 
@@ -27,13 +28,23 @@ ElementPtr createSavedElement(const String& kind, int id, const std::array<int, 
     return nullptr;
 }
 
-// SEAM: the tutorial's hint list is not in the game yet; until it is there are
-// no hints whose flags could be saved, restored or cleared.
+// Flags are saved by list position and restored by id; the script numbers its
+// hints 1 to n in file order, so both agree.
 std::vector<int> tutorialDoneFlags()
 {
-    return {};
+    std::vector<int> flags;
+    for (const HintPtr& h : tutorialHints)
+        flags.push_back(h->wykonany);
+    return flags;
 }
 
-void setTutorialHintDone(int, int) {}
+void setTutorialHintDone(int id, int done)
+{
+    if (const HintPtr h = TTutorialHint::getHintById(id))
+        h->wykonany = done;
+}
 
-void resetTutorialFlags() {}
+void resetTutorialFlags()
+{
+    resetTutorial();
+}
