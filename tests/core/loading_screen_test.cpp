@@ -151,7 +151,7 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
                          "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   // popup lines
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
-                         "levelManager 2", missing("zestawy-quest.dat"), "profileManager 2",         // part 3
+                         "levelManager 2", "profileManager 2",                                       // part 3
                          "globalSnd 3", optionsLayoutMissing,                                        // part 4
                          "Couldn't load image file: gfx/gui/options/bulb_off.png - program will probably crash!",
                          "Couldn't load image file: gfx/gui/options/bulb_on.png - program will probably crash!",
