@@ -28,20 +28,18 @@ ElementPtr createSavedElement(const String& kind, int id, const std::array<int, 
     return nullptr;
 }
 
-// Flags are saved by list position and restored by id; the script numbers its
-// hints 1 to n in file order, so both agree.
 std::vector<int> tutorialDoneFlags()
 {
     std::vector<int> flags;
-    for (const HintPtr& h : tutorialHints)
-        flags.push_back(h->wykonany);
+    for (const auto& hint : tutorialHints)
+        flags.push_back(hint ? hint->wykonany : 0);
     return flags;
 }
 
 void setTutorialHintDone(int id, int done)
 {
-    if (const HintPtr h = TTutorialHint::getHintById(id))
-        h->wykonany = done;
+    if (const auto hint = TTutorialHint::getHintById(id))
+        hint->wykonany = done;
 }
 
 void resetTutorialFlags()

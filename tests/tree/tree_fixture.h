@@ -6,6 +6,8 @@
 #include "core/frame_timer.h"
 #include "core/profile.h"
 #include "core/profile_manager.h"
+#include "fx/particles.h"
+#include "fx/snow.h"
 #include "gui/mouse.h"
 #include "tree/tree_screen.h"
 #include "tree/z_buffer.h"
@@ -77,6 +79,8 @@ protected:
         zBuffer.reset();
         plat::resetCollisions();
         plat::flushMouse();
+        snowFlakes->clear();
+        particles->clear();
     }
 
     // This frame's mouse: at (x, y), with a left (or right) press when asked.

@@ -243,3 +243,115 @@ TEST_F(TreeShopTest, DayEveryFourthLevelNightOtherwise)
 }
 
 } // namespace
+
+namespace {
+
+class TreeBackdropTest : public tree_test::TreeFixture {};
+
+TEST_F(TreeBackdropTest, TheMenusViewWobblesElementsButNeverPicksThemUp)
+{
+    auto bauble = createBombka(record<TBombkaData>(2, 7), 300, 300);
+    profile->addObject(bauble);
+    mouseAt(300, 300, 1);
+    treeScreen->updateFromOther();
+    EXPECT_EQ(treeScreen->pickedOb, nullptr);
+    EXPECT_EQ(treeScreen->overOb, bauble);
+    EXPECT_GT(bauble->per, 0.f);
+    mouseAt(300, 300, 1);
+    treeScreen->_updateChoinka(1);
+    EXPECT_EQ(treeScreen->pickedOb, bauble);
+}
+
+TEST_F(TreeBackdropTest, HalosPulseAndTurnPastAFullCircle)
+{
+    treeScreen->sunA = {0.f, 1.f, 0.f};
+    treeScreen->sunDa = {1.f, 0.f, 1.f};
+    treeScreen->rot = {360.f, 0.f, 0.f};
+    treeScreen->_updateEnviroment();
+    EXPECT_NEAR(treeScreen->rot[0], -0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(treeScreen->sunA[0], 0.02f);
+    EXPECT_FLOAT_EQ(treeScreen->sunA[1], 0.98f);
+    int frames = 1;
+    while (treeScreen->sunDa[0] == 1.f && frames < 60) {
+        treeScreen->_updateEnviroment();
+        ++frames;
+    }
+    EXPECT_LE(frames, 51);
+    EXPECT_EQ(treeScreen->sunA[0], 1.f); // reached: set to the target, and the target flips
+    EXPECT_EQ(treeScreen->sunDa[0], 0.f);
+    EXPECT_EQ(treeScreen->sunA[1], 0.f);
+    EXPECT_EQ(treeScreen->sunDa[1], 1.f);
+}
+
+TEST_F(TreeBackdropTest, SunByDaySleighByNight)
+{
+    treeScreen->gfxDay = tree_test::solidImage(8, 8, false);
+    treeScreen->gfxNight = tree_test::solidImage(8, 8, false);
+    for (auto& s : treeScreen->sun)
+        s = tree_test::solidImage(8, 8);
+    auto drawn = [](const plat::Image& img) {
+        for (const auto& call : plat::headless::drawLog())
+            if (call.image == img.get())
+                return true;
+        return false;
+    };
+    treeScreen->setDayTree();
+    plat::headless::clearDrawLog();
+    treeScreen->_drawBack();
+    treeScreen->_drawSun();
+    EXPECT_TRUE(drawn(treeScreen->gfxDay));
+    EXPECT_TRUE(drawn(treeScreen->sun[0]));
+    EXPECT_TRUE(drawn(treeScreen->sun[2]));
+    treeScreen->setNightTree();
+    plat::headless::clearDrawLog();
+    treeScreen->_drawBack();
+    treeScreen->_drawSun();
+    EXPECT_TRUE(drawn(treeScreen->gfxNight));
+    EXPECT_FALSE(drawn(treeScreen->sun[0]));
+}
+
+TEST_F(TreeBackdropTest, TheHeldProductShowsTheSignOffValidSpotsAndTheStarsPreview)
+{
+    treeScreen->sign = {tree_test::solidImage(8, 8), tree_test::solidImage(8, 8)};
+    auto bauble = record<TBombkaData>(1, 1);
+    auto drawnAt = [](const plat::Image& img, float& x, float& y) {
+        for (const auto& call : plat::headless::drawLog())
+            if (call.image == img.get()) {
+                x = call.x;
+                y = call.y;
+                return true;
+            }
+        return false;
+    };
+    float x = 0, y = 0;
+    treeScreen->pickProduct(bauble);
+    mouseAt(700, 100);
+    plat::headless::clearDrawLog();
+    treeScreen->_drawPicked();
+    ASSERT_TRUE(drawnAt(treeScreen->sign[0], x, y));
+    EXPECT_EQ(x, 700.f);
+    EXPECT_EQ(y, 100.f);
+    EXPECT_EQ(zBuffer->layers[4].size(), 1u); // queued for the next frame's layer pass
+    mouseAt(300, 300);
+    plat::headless::clearDrawLog();
+    treeScreen->_drawPicked();
+    EXPECT_FALSE(drawnAt(treeScreen->sign[0], x, y));
+    auto star = record<TOzdobkaData>(2, 1);
+    star->opis = u"GWIAZDA";
+    treeScreen->pickProduct(star);
+    mouseAt(450, 110);
+    plat::headless::clearDrawLog();
+    treeScreen->_drawPicked();
+    ASSERT_TRUE(drawnAt(star->gfx, x, y));
+    EXPECT_EQ(x, 458.f);
+    EXPECT_EQ(y, 100.f);
+    auto gift = record<TDekorData>(3, 1);
+    treeScreen->pickProduct(gift);
+    mouseAt(300, 100);
+    plat::headless::clearDrawLog();
+    treeScreen->_drawPicked();
+    EXPECT_TRUE(drawnAt(treeScreen->sign[1], x, y));
+    zBuffer->clearAllLayers();
+}
+
+} // namespace
