@@ -15,6 +15,7 @@
 #include "match3/tile_match.h"
 #include "screens/in_game_menu.h"
 #include "screens/lose_screen.h"
+#include "screens/tutorial.h"
 #include "screens/win_screen.h"
 
 #include <cmath>
@@ -31,13 +32,16 @@ constexpr int keyP = plat::key::A + ('P' - 'A');
 constexpr int keyW = plat::key::A + ('W' - 'A');
 constexpr int keyF2 = plat::key::F1 + 1;
 
-// TUTORIAL SEAM. The level screen's contacts with the tutorial hints. Until
-// the tutorial module exists no hint is shown. When it lands, these become:
-//   levelTutorialUpdate(s) -> updateTutorial(&s)
-//   levelTutorialDraw(s)   -> drawTutorial(&s)
-// (the board holds back its input itself while activeHint is set).
-void levelTutorialUpdate(TMainGame&) {}
-void levelTutorialDraw(TMainGame&) {}
+// The level screen's contacts with the tutorial hints.
+void levelTutorialUpdate(TMainGame& s)
+{
+    updateTutorial(&s);
+}
+
+void levelTutorialDraw(TMainGame& s)
+{
+    drawTutorial(&s);
+}
 
 // Without an active profile the level plays in the timed mode.
 int profileMode()
