@@ -40,16 +40,17 @@ TProfile& activeProfile()
     return *profileManager->profile;
 }
 
-// SEAM: the level screen does not take a board yet; until it does, the board
-// is only handed over.
 void setLevelOnScreen(const std::shared_ptr<TLevel>& level)
 {
     if (mainGame)
-        mainGame->level = level;
+        mainGame->setLevel(level);
 }
 
-// SEAM: the level screen has no start data to reset yet.
-void setStartDataOnScreen() {}
+void setStartDataOnScreen()
+{
+    if (mainGame)
+        mainGame->setStartData();
+}
 
 // A quest position that names no playable level leaves the profile without a
 // board (the level manager has said why); the level screen cannot run then.

@@ -55,6 +55,8 @@ void TElementData::draw(float x, float y)
 
 int TElementData::obliczWarstwe(int x, int y)
 {
+    if (dynamic_cast<const TLampkaData*>(this))
+        return LIGHT_LAYER;
     if (!treeScreen)
         return 4;
     plat::setScale(1.f, 1.f);

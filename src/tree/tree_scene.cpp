@@ -177,7 +177,6 @@ void TTreeScreen::_drawPicked()
                         static_cast<float>(mouse->y + picked->getYAd()));
     } else if (picked->isStar() && dynamic_cast<TOzdobkaData*>(picked.get())) {
         plat::setAlpha(0.5f);
-        plat::setScale(picked->scale, picked->scale);
         const float oldX = plat::imageHandleX(picked->gfx), oldY = plat::imageHandleY(picked->gfx);
         plat::setImageHandle(picked->gfx, static_cast<float>(picked->hx), static_cast<float>(picked->hy));
         plat::drawImage(picked->gfx, static_cast<float>(czubekX), static_cast<float>(czubekY));

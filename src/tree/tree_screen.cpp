@@ -392,6 +392,8 @@ void TTreeScreen::_drawPanels()
 void TTreeScreen::_drawKategorie()
 {
     plat::setScale(1.f, 1.f);
+    plat::setBlend(plat::ALPHABLEND);
+    plat::setAlpha(per);
     const float o = slideOffset();
     int j = 0;
     for (const auto& cat : kategorie) {

@@ -2,11 +2,15 @@
 // and the dialog's NEW, RENAME, DELETE, OK, CANCEL and scrolling with scripted
 // answers of the name entry and the delete confirmation.
 #include "core/config.h"
+#include "gui/gui.h"
+#include "gui/gui_object.h"
+#include "gui/mouse.h"
 #include "profile_support.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 
 namespace {
 
@@ -311,6 +315,52 @@ TEST_F(ProfileManagerTest, ScrollingShowsFourRows)
     EXPECT_EQ(manager->startN, 1);
     manager->DOWN();
     EXPECT_EQ(manager->startN, 0);
+}
+
+// The layout offers every button the dialog polls; RENAME and DELETE show
+// only with a selection, and DELETE never for the last profile.
+TEST_F(ProfileManagerTest, SelectionShowsTheRowButtons)
+{
+    manager->setup();
+    ASSERT_TRUE(manager->Gui);
+    for (const String id : {u"NEW", u"RENAME", u"DELETE", u"OK", u"CANCEL", u"UP", u"DOWN"})
+        EXPECT_TRUE(manager->Gui->getItemAs<TGuiObject>(id)) << toUtf8(id);
+    const auto shown = [this](const String& id) { return manager->Gui->getItem(id)->_v == 1; };
+
+    makeProfiles({u"Ann"});
+    manager->prepare();
+    manager->clicked = nullptr;
+    manager->_updateProfiles();
+    EXPECT_FALSE(shown(u"RENAME"));
+    EXPECT_FALSE(shown(u"DELETE"));
+
+    // A press on the second row selects it.
+    manager->names = {u"Bo"};
+    manager->goNEW();
+    manager->clicked = nullptr;
+    plat::headless::setMouse(442, 230);
+    plat::headless::pressButton(1);
+    mouse->update();
+    manager->_updateProfiles();
+    EXPECT_EQ(manager->over, row(u"Bo"));
+    EXPECT_EQ(manager->clicked, row(u"Bo"));
+    EXPECT_TRUE(shown(u"RENAME"));
+    EXPECT_TRUE(shown(u"DELETE"));
+    plat::headless::releaseButton(1);
+
+    // Bo is the active profile and selected; Ann is neither.
+    plat::cls();
+    manager->_drawProfiles();
+    std::set<std::tuple<int, int, int>> colours;
+    for (const auto& call : plat::headless::drawLog())
+        colours.insert({call.r, call.g, call.b});
+    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{255, 0, 0}, {200, 200, 200}}));
+
+    manager->answers = {1};
+    manager->goDELETE();
+    manager->_updateProfiles();
+    EXPECT_TRUE(shown(u"RENAME"));
+    EXPECT_FALSE(shown(u"DELETE"));
 }
 
 TEST(Teksty, ReadsThePopupLinesAndPrintsTheThird)
