@@ -26,7 +26,7 @@ std::vector<String> TVEXAnimation::_pobierzDeklaracje(const String& schema)
             if (!gathered.empty()) {
                 pieces.push_back(trim(gathered));
             }
-            gathered = u"[";
+            gathered.assign(1, u'[');
         } else {
             gathered += ch;
         }
