@@ -188,10 +188,16 @@ TEST_F(BoardTest, WonBoardStopsGravity)
     run.cell(2, 5).destroy(0); // the last plate breaks; the win waits for its fade
     run.step();
     EXPECT_EQ(run.level->win, 0);
+    run.step(15);
+    ASSERT_TRUE(run.swap(3, 1, 3, 2)); // still in the air when the level is won
     for (int n = 0; n < 25 && run.level->win == 0; ++n)
         run.step();
     EXPECT_EQ(run.level->win, 1);
     EXPECT_TRUE(flyingTiles.empty());
+    // The dropped swap never lands: both tiles stay where they were.
+    EXPECT_EQ(run.cell(3, 1).td->id, 1);
+    EXPECT_EQ(run.cell(3, 2).td->id, 2);
+    EXPECT_FALSE(run.cell(3, 1).hasFlight());
     run.step(20);
     // The tile above had just set off into the emptied cell: dropped, it stays where it was.
     EXPECT_EQ(run.cell(2, 5).td, nullptr);

@@ -401,7 +401,8 @@ void BoardRun::observe(const Snapshot& before)
                 violation(u"two flights head for " + at(part->dTile.get()));
         }
     }
-    for (int r = 0; r < level->rows; ++r)
+    // A won board drops its flights unlanded; only this frame's snapshot still holds them.
+    for (int r = 0; r < level->rows && level->win == 0; ++r)
         for (int c = 0; c < level->cols; ++c) {
             const TTile* cell = level->at(r, c);
             const auto flight = cell ? cell->_flyingTile.lock() : nullptr;
