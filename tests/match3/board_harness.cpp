@@ -447,9 +447,11 @@ void BoardRun::observe(const Snapshot& before)
             violation(u"a tile vanished from " + at(r, c));
         if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && n.state != u"RISING")
             violation(u"a tile appeared at " + at(r, c));
+        // A fade may end and its generator refill the cell within one frame.
+        const bool refilled = destroying(b.state) && n.state == u"RISING";
         if (b.td && n.td && b.td != n.td && !arrived.count(k) && !exchanged.count(k) && b.state != u"CHANGE" &&
-            b.state != u"CHANGE2")
-            violation(u"the tile at " + at(r, c) + u" was replaced");
+            b.state != u"CHANGE2" && !refilled)
+            violation(u"the tile at " + at(r, c) + u" was replaced (" + b.state + u" to " + n.state + u")");
     }
 }
 

@@ -40,6 +40,8 @@ struct Scenario {
     int flights;
     std::map<int, int> particles; // image slot -> number spawned
     int banners = 0;
+    std::vector<std::pair<int, int>> generators = {};
+    String tiles = u"1 2 3 4 5 6";
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -135,6 +137,12 @@ const Scenario scenarios[] = {
      10, 2, {u"SPASOWANYCH : 3"},
      concat({swapSounds, {u"particle?", u"plates", u"plates"}, fly6}), 8,
      {{19, 2}, {11, 1}, {22, 1}, {30, 1}, {31, 1}, {39, 1}}},
+    {"a matched generator refills as its fade ends",
+     {u"# # # # # # #", u"# 4 1 1 5 1 #", u"# 5 4 2 4 3 #", u"# 2 5 4 2 4 #"},
+     {swapOf(1, 4, 1, 5)},
+     {u"# # # # # # #", u"# 4 . 6 . 5 #", u"# 5 4 2 4 3 #", u"# 2 5 4 2 4 #"},
+     30, 0, {u"SPASOWANYCH : 3"},
+     concat({swapSounds, {u"particle?"}}), 2, {{11, 3}}, 0, {{1, 3}}, u"6"},
 };
 
 // Selecting a tile and then clicking its neighbour while the selected tile is
@@ -163,7 +171,9 @@ TEST_P(BoardScenario, PlaysToRest)
 {
     const Scenario& s = GetParam();
     BoardRun run(7);
-    ASSERT_TRUE(run.load(board(s.start)));
+    FixtureBoard fixture = board(s.start, s.tiles);
+    fixture.generators = s.generators;
+    ASSERT_TRUE(run.load(fixture));
     ::testing::internal::CaptureStdout();
     for (const Move& move : s.moves) {
         if (move.kind == Move::Swap)
