@@ -436,19 +436,24 @@ void BoardRun::observe(const Snapshot& before)
             left.insert(from);
             arrived.insert(to);
         }
+    std::set<int> generators;
+    for (const TilePtr& cell : level->tileCreators)
+        generators.insert(index(cell.get()));
     for (std::size_t i = 0; i < now.cells.size(); ++i) {
         const CellSnapshot& b = before.cells[i];
         const CellSnapshot& n = now.cells[i];
         const int r = static_cast<int>(i) / cols;
         const int c = static_cast<int>(i) % cols;
         const int k = static_cast<int>(i);
+        // Only generators refill; a refilled tile may be caught by a run in the same frame.
+        const bool refill = generators.count(k) && (n.state == u"RISING" || destroying(n.state));
         if (b.td && !n.td && !left.count(k) && !exchanged.count(k) && !destroying(b.state) &&
             !destroying(n.state))
-            violation(u"a tile vanished from " + at(r, c));
-        if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && n.state != u"RISING")
-            violation(u"a tile appeared at " + at(r, c));
+            violation(u"a tile vanished from " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
+        if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && !refill)
+            violation(u"a tile appeared at " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
         // A fade may end and its generator refill the cell within one frame.
-        const bool refilled = destroying(b.state) && n.state == u"RISING";
+        const bool refilled = destroying(b.state) && refill;
         if (b.td && n.td && b.td != n.td && !arrived.count(k) && !exchanged.count(k) && b.state != u"CHANGE" &&
             b.state != u"CHANGE2" && !refilled)
             violation(u"the tile at " + at(r, c) + u" was replaced (" + b.state + u" to " + n.state + u")");
