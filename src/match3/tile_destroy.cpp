@@ -167,7 +167,9 @@ void TTile::_update_STATE_Destroy()
     alpha -= 0.05f * frameDelta;
     if (!chained)
         generateDestroyParticles();
-    if (td) {
+    // A tile flying away from this cell is not here to fire: it fires where it
+    // lands (a swap) or lands intact, so no bonus fires twice.
+    if (td && !hasFlight()) {
         _fireBonus();
         if (state != u"DESTROY")
             return; // a line or vanish bonus holds the cell now
