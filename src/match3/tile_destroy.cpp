@@ -183,7 +183,10 @@ void TTile::_update_STATE_Destroy()
         td = nullptr;
         state.clear();
         usesBonus = 0;
-        _zajete = 0;
+        // A tile already on its way here keeps the cell reserved, or a second
+        // flight could pick it and one of the two tiles would be lost.
+        if (onFly() == 0)
+            _zajete = 0;
     }
 }
 

@@ -234,6 +234,21 @@ TEST_F(BoardTest, SwapOfBusyCellsIsRefused)
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
+// An empty cell that is still fading (a blast on an empty cell, a bomb's own
+// cell) can receive a tile; the end of its fade must not free it while that
+// tile is on its way, or a second tile would be sent to the same cell.
+TEST_F(BoardTest, FadeEndingUnderAnIncomingTileKeepsItReserved)
+{
+    BoardRun run(2);
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 # 5 4 5 #", u"# 1 . 2 3 1 #", u"# 2 3 4 5 2 #"})));
+    run.cell(2, 2).destroy(0);
+    run.cell(2, 2).alpha = 0.07f; // the fade ends in the second frame
+    ASSERT_TRUE(run.runUntilRest());
+    expectBoard(*run.level, {u"# # # # # # #", u"# . # 5 4 5 #", u"# 1 4 2 3 1 #", u"# 2 3 4 5 2 #"});
+    EXPECT_EQ(run.flightsStarted, 1);
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
 // Generators refill every empty cell; refills that line up are matched in
 // turn until the board rests full and without a run.
 TEST_F(BoardTest, RefillFillsTheBoardFromItsGenerators)
