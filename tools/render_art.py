@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Renders the SVG sources under art/ into the game's pictures, as listed in
-art/manifest.txt. Output is deterministic: same sources, same bytes.
+art/manifest.txt and art/manifest.d/*.txt. Output is deterministic: same sources, same bytes.
 
 Needs: python3, librsvg2-bin (rsvg-convert), imagemagick, and the fonts the
 sources name (fonts-lobster, fonts-comfortaa, fonts-dejavu-core).
@@ -162,8 +162,14 @@ def main():
     repo = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     check_fonts()
     count = 0
+    # art/manifest.txt first, then one manifest per screen under art/manifest.d/.
+    manifests = [os.path.join(repo, "art", "manifest.txt")]
+    extra = os.path.join(repo, "art", "manifest.d")
+    if os.path.isdir(extra):
+        manifests += [os.path.join(extra, n) for n in sorted(os.listdir(extra)) if n.endswith(".txt")]
+    lines = [l for m in manifests for l in open(m, encoding="utf-8")]
     with tempfile.TemporaryDirectory() as tmp:
-        for line in open(os.path.join(repo, "art", "manifest.txt"), encoding="utf-8"):
+        for line in lines:
             line = line.strip()
             if not line or line.startswith("#"):
                 continue

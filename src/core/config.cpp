@@ -223,7 +223,18 @@ std::shared_ptr<TKDFGroup> TKDFFile::readAll(StringView text, const String& name
     };
     open(text, name);
 
+    // A well-formed text is walked once. Braces the brace check cannot see
+    // (inside quotes) leave groups unclosed, and every unclosed group makes its
+    // parent walk its text again, so such a text would take exponential time.
+    const size_t budget = 64 * text.size() + 4096;
+    size_t steps = 0;
     while (true) {
+        if (++steps > budget) {
+            errorMsg(u"Blad nawiasow klamrowych! Zbyt wiele niezamknietych grup");
+            auto empty = std::make_shared<TKDFGroup>();
+            empty->_id = name;
+            return empty;
+        }
         Frame& f = stack.back();
         bool finished = f.i >= f.text.size();
         if (!finished) {

@@ -1,5 +1,7 @@
 #include "core/control.h"
 
+#include "core/profile.h"
+#include "core/profile_links.h"
 #include "core/profile_manager.h"
 #include "gui/strings.h"
 #include "match3/main_game.h"
@@ -31,6 +33,30 @@ String runScreen(const String& state)
 bool haveProfile()
 {
     return profileManager && profileManager->profile;
+}
+
+TProfile& activeProfile()
+{
+    return *profileManager->profile;
+}
+
+void setLevelOnScreen(const std::shared_ptr<TLevel>& level)
+{
+    if (mainGame)
+        mainGame->setLevel(level);
+}
+
+void setStartDataOnScreen()
+{
+    if (mainGame)
+        mainGame->setStartData();
+}
+
+// A quest position that names no playable level leaves the profile without a
+// board (the level manager has said why); the level screen cannot run then.
+String boardOr(const String& next)
+{
+    return activeProfile().questLevel ? next : mainMenuState;
 }
 
 } // namespace
@@ -72,8 +98,10 @@ void Control::mainLoop()
 
 String Control::MAIN_MENU_RESTART()
 {
-    if (haveProfile())
+    if (haveProfile()) {
+        activeProfile().nrLeveluQuest -= 1;
         QUEST_PrepareNextLevel();
+    }
     return mainMenuState;
 }
 
@@ -81,8 +109,9 @@ String Control::RESTART_Level()
 {
     if (!haveProfile())
         return mainMenuState;
+    activeProfile().nrLeveluQuest -= 1;
     QUEST_PrepareNextLevel();
-    return u"MAIN-GAME";
+    return boardOr(u"MAIN-GAME");
 }
 
 String Control::RESUME_Quest()
@@ -90,6 +119,15 @@ String Control::RESUME_Quest()
     gameType = u"QUEST";
     if (!haveProfile())
         return mainMenuState;
+    TProfile& profile = activeProfile();
+    // The main menu resumes only a profile that keeps a board; one without
+    // (its board file was lost) gets its current level afresh.
+    if (!profile.questLevel)
+        profile.QUEST_getLevelAndZestaw();
+    if (!profile.questLevel)
+        return mainMenuState;
+    if (!mainGame || mainGame->level != profile.questLevel)
+        setLevelOnScreen(profile.questLevel);
     return u"TREE-SCREEN";
 }
 
@@ -98,11 +136,24 @@ String Control::NEW_Quest()
     gameType = u"QUEST";
     if (!haveProfile())
         return mainMenuState;
-    return u"TREE-SCREEN";
+    TProfile& profile = activeProfile();
+    profile.QUEST_startNew();
+    profileManager->save();
+    resetTutorialFlags();
+    profile.QUEST_getLevelAndZestaw();
+    setLevelOnScreen(profile.questLevel);
+    return boardOr(u"TREE-SCREEN");
 }
 
 void Control::QUEST_PrepareNextLevel()
 {
+    if (!haveProfile())
+        return;
+    TProfile& profile = activeProfile();
+    profile.QUEST_nextLevel();
+    profileManager->save();
+    setLevelOnScreen(profile.questLevel);
+    setStartDataOnScreen();
 }
 
 String Control::QUEST_getNextLevel()
@@ -110,5 +161,5 @@ String Control::QUEST_getNextLevel()
     if (!haveProfile())
         return mainMenuState;
     QUEST_PrepareNextLevel();
-    return u"TREE-SCREEN";
+    return boardOr(u"TREE-SCREEN");
 }

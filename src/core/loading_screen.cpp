@@ -10,6 +10,7 @@
 #include "fx/santa.h"
 #include "fx/snow.h"
 #include "fx/sople.h"
+#include "gui/theme.h"
 #include "match3/catalogs.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
@@ -132,6 +133,7 @@ void TLoadingScreen::fadeMeDown()
 void TLoadingScreen::PART1()
 {
     fadeMeUp();
+    windowTheme = createTheme(u"temat1", u"gfx/gui/window/temat1.txt");
     mainGame->setup();
     treeScreen->setup();
     loadSizes();
@@ -142,6 +144,7 @@ void TLoadingScreen::PART1()
     pickMode->setup();
     globalSnd->loadMusicPart(1);
     deleteProfile->setup();
+    Teksty::setup();
     progress();
 }
 
@@ -169,6 +172,7 @@ void TLoadingScreen::PART3()
 void TLoadingScreen::PART4()
 {
     globalSnd->setup();
+    options->setup();
     loadParticleImages();
     loadBonusyCatalog();
     setupFlyTexts();

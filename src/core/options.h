@@ -1,6 +1,8 @@
 // The three user settings (full screen, music and sound volume 0..10), kept in
 // baseDir + "/Data/settings.dat", and the graphics mode they choose. Volumes
-// reach the sound manager as fractions (value / 10).
+// reach the sound manager as fractions (value / 10). Also the settings dialog
+// run over the main menu or the pause menu: a full-screen toggle and two rows
+// of ten bulbs with plus and minus buttons.
 #pragma once
 
 #include "core/ekran.h"
@@ -29,6 +31,18 @@ public:
     // Clamps both volumes to 0..10 and hands them to the sound manager.
     void checkSoundStuff();
     void switchScreen();
+
+    // The layout "gfx/gui/options/options.gui" and the two bulbs; once, in loading.
+    void setup() override;
+    void draw() override;
+    void update() override;
+    // The screen behind, then the drawing state back to plain white.
+    void _drawBack();
+    void _drawBars();
+    // Shows the toggle of the current mode; bulb clicks set a volume 1..10.
+    void _updateGUIOperations();
+    // Runs the dialog over `screen` until it has faded out, then saves.
+    void mainLoop(TEkran* screen);
 };
 
 extern std::shared_ptr<TOptions> options;

@@ -121,7 +121,9 @@ void TParticle::stepAlpha(int now)
         return;
     if (a < da) {
         a += aSpeed * frameDelta;
-        if (a > da) {
+        // Landing exactly on the target starts the hold too, or the particle
+        // would stay at its target for good.
+        if (a >= da) {
             a = da;
             if (fadeInAndOut) {
                 da = 0;

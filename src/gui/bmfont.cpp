@@ -162,6 +162,8 @@ void TBMFont::Init(const String& folder, const String& file)
     }
     if (damaged)
         showError(u"Bitmap font file is damaged, loaded as far as it is valid: " + path);
+    else if ((BMFVersion == 2 || BMFVersion == 3) && Id.empty())
+        showError(u"Bitmap font file holds no characters: " + path);
 
     HSpacing = VSpacing = 0;
     Align = -1;

@@ -1,9 +1,14 @@
 #include "gui/gui.h"
 
 #include "core/global_snd.h"
+#include "gui/anim.h"
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/strings.h"
+#include "gui/text.h"
+#include "gui/theme.h"
+#include "gui/vex_font.h"
+#include "gui/window.h"
 #include "platform/platform.h"
 
 #include <string_view>
@@ -40,6 +45,29 @@ const SimpleDeclaration simpleDeclarations[] = {
     {u"BUTTON",
      [](TGui& gui, const String& name, const LayoutEntries& entries) {
          gui.addItem(TButton::CreateFromList(name, entries, &gui));
+     }},
+    {u"THEME",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         TTheme::createFromList(name, entries, &gui);
+     }},
+    {u"WINDOW",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TWindow::CreateFromList(name, entries, &gui));
+     }},
+    {u"ANIM",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TVEXAnimation::createFromList(name, entries));
+     }},
+    {u"FONT", [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         TVEXFont::createFromList(name, entries, &gui);
+     }},
+    {u"TEXT",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TText::createFromList(name, entries, &gui));
+     }},
+    {u"TEXTENTRY",
+     [](TGui& gui, const String& name, const LayoutEntries& entries) {
+         gui.addItem(TTextEntry::createFromList(name, entries, &gui));
      }},
 };
 

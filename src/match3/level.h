@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKDFFile;
@@ -124,12 +125,62 @@ public:
     // Win test: won when no plate is left and no cell is still being destroyed.
     void _updateTilesWin();
 
-    // Board drawing, idle blink and plate glow, move search and reshuffle are
-    // the board drawing's and the move search's (level_draw.cpp, level_shuffle.cpp).
+    // Board drawing in its layers (level_draw.cpp). Each frame-piece method
+    // draws its piece of the frame around available cell (row, col) and
+    // returns 1 when the piece belongs there.
+    void draw();
+    void _drawBack();
+    void _drawTilesBack();
+    void _drawTileBorder_outside(int row, int col);
+    void _drawTileBorder_inside(int row, int col);
+    int ___drawBorder_left(int row, int col);
+    int ___drawBorder_up(int row, int col);
+    int ___drawBorder_right(int row, int col);
+    int ___drawBorder_down(int row, int col);
+    int ___drawBorder_LEFT_UP(int row, int col);
+    int ___drawBorder_RIGHT_UP(int row, int col);
+    int ___drawBorder_RIGHT_DOWN(int row, int col);
+    int ___drawBorder_LEFT_DOWN(int row, int col);
+    int ___drawBorder_LEFT_UP_INSIDE(int row, int col);
+    int ___drawBorder_RIGHT_UP_INSIDE(int row, int col);
+    int ___drawBorder_RIGHT_DOWN_INSIDE(int row, int col);
+    int ___drawBorder_LEFT_DOWN_INSIDE(int row, int col);
+    // The icicle under a bottom-edge cell; type 0 is none, 1..5 pick the piece.
+    void __drawSople_down(int row, int col);
+    int sopelType(int row, int col) const;
+    void _drawTilesBlink();
+    void _drawTiles();
+    void _drawFlyingTiles();
+
+    // Show effects (level_show.cpp): intro, outro, idle blink, plate glow.
+    void hideMe();
+    void _startDrawing();
+    void _startDrawingBack();
+    void _startBlink();
     void _updateBlink();
+    void _resetRozjasnienie();
     void _updateRozjasnienie();
+    void _lightUpAll();
+    void _lightDownAll();
+
+    // Move search and hint (level_search.cpp), reshuffle (level_shuffle.cpp).
+    // A move: the cell (row, col) with its right neighbour (w 1) or the one below (w 0).
+    struct TFoundMove {
+        int row = 0, col = 0, w = 0;
+        bool operator==(const TFoundMove&) const = default;
+    };
+    // Every move of a board at rest, in search order; nullopt while it is not at
+    // rest (won, drawing, flights running, a cell not idle or still scaling).
+    std::optional<std::vector<TFoundMove>> findMoves();
     void _updateTilesMatches();
+    int checkTileChain(int row, int col) const;
+    void zamien(int r1, int c1, int r2, int c2);
+    void swap(TTile& a, TTile& b);
+    void setMatch(int r1, int c1, int r2, int c2, const String& kier);
+    void _shuffleTiles();
+    TilePtr wylosujTiles(std::vector<TilePtr>& list);
     void _updateShuffle();
+    void _matchAll();
 };
 
 using LevelPtr = std::shared_ptr<TLevel>;

@@ -365,6 +365,11 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count)
     if (!rd.ready || count <= 0)
         return;
     const auto& st = state();
+    // At alpha 0 every mode but solid leaves the picture as it was (screens draw
+    // their fade overlay over the whole picture at alpha 0 every frame): skip
+    // the fill, which a software GL pays for in full. A draw's vertices share one colour.
+    if (st.blend != SOLIDBLEND && (v[0].rgba >> 24) == 0)
+        return;
     const bool sameVp = st.vpX == rd.batchVp[0] && st.vpY == rd.batchVp[1] && st.vpW == rd.batchVp[2] &&
                         st.vpH == rd.batchVp[3];
     if (texture != rd.batchTexture || st.blend != rd.batchBlend || !sameVp) {

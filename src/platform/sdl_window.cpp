@@ -8,7 +8,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace plat::detail::gl {
@@ -125,6 +127,31 @@ int mouseButton(Uint8 b)
     }
 }
 
+// SDL falls back to drivers that draw into memory when no display answers; a
+// game on one of them would run unseen. They are taken only when asked for by
+// name in SDL_VIDEODRIVER.
+bool showsNoWindow(const char* driver)
+{
+    if (driver == nullptr)
+        return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev")
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string list = asked ? asked : "";
+    for (char& c : list)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (list.compare(start, end - start, name) == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 Letterbox mouseBox()
 {
     int ww = 0, wh = 0;
@@ -215,6 +242,12 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
     if (!window) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             printLine(u"Can't start the video system: " + fromUtf8(SDL_GetError()));
+            return false;
+        }
+        if (showsNoWindow(SDL_GetCurrentVideoDriver())) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            printLine(u"No display to open the window on (video driver " + fromUtf8(driver ? driver : "none") + u")");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         // A full-screen game that minimises when another window takes focus is a nuisance.

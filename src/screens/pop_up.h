@@ -1,13 +1,30 @@
-// The yes/no message dialog.
+// A general yes/no or OK message box whose window grows with its wrapped
+// text. Shown at once over the screen behind; it refreshes only the frame
+// timer and the mouse, so no quit check runs while it is open.
 #pragma once
 
 #include "core/ekran.h"
 
 #include <memory>
 
+class TGui;
+
 class TPopUp : public TEkran {
 public:
-    void setup() override {}
+    std::shared_ptr<TGui> gui;
+    String txt;
+    plat::ImageFont _font;
+
+    void setup() override;
+    // Sizes the window "main" to the text and moves the buttons under it.
+    void oblicz();
+    void draw() override;
+    void prepare(const String& text, TEkran* screen, int withNo);
+    // 1 for "yes" or Enter, 0 for "no" or Escape; withNo 0 hides "no".
+    int mainLoop(const String& text, TEkran* screen, int withNo);
 };
 
 extern std::shared_ptr<TPopUp> popUp;
+
+int popUpYesNo(const String& text, TEkran* screen);
+int popUpOk(const String& text, TEkran* screen);

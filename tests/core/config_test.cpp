@@ -207,6 +207,19 @@ TEST_F(ConfigFileTest, UnbalancedBracesLeaveTheFileEmpty)
     TKDFFile quoted;
     quoted._txt = u"g {\n\tv = \"{\"\n}\n";
     EXPECT_EQ(quoted.checkGroups(), 1);
+
+    // The reader does see them: one is read as the nesting it makes...
+    TKDFFile one;
+    EXPECT_EQ(capture([&] { one.loadFromText(u"a {\n\tv = \"a{b\"\n}\n\nh {\n\tn = 4\n}\n"); }), "");
+    EXPECT_FALSE(one._grupa->_listaGrup.empty());
+    // ...but a run of them, each making its parent read on again, gives up
+    // with a message instead of working for ever.
+    TKDFFile many;
+    const std::string manyOut =
+        capture([&] { many.loadFromText(u"g {\n\tv = \"" + String(60, u'{') + u"\"\n}\n\nh {\n\tn = 4\n}\n"); });
+    EXPECT_EQ(manyOut, "Napotkano problem : Blad nawiasow klamrowych! Zbyt wiele niezamknietych grup\n");
+    EXPECT_EQ(many._grupa->_id, u"MAINGROUP");
+    EXPECT_TRUE(many._grupa->_listaGrup.empty());
 }
 
 TEST_F(ConfigFileTest, MissingFileReadsAsEmptyWithAMessage)

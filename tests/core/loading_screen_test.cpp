@@ -15,19 +15,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace spine_test;
 
-// Each setup notes its name and how many music tracks were loaded before it.
-std::vector<std::string> setupLog;
-
+// Each setup prints its name and how many music tracks were loaded before it,
+// so that its line falls in order among the loaders' own lines.
 void noteSetup(const std::string& name)
 {
-    setupLog.push_back(name + " " + std::to_string(globalSnd->musics.size()));
+    plat::printLine(fromUtf8(name + " " + std::to_string(globalSnd->musics.size())));
+}
+
+// What a screen's own setup reports about its files is that screen's
+// business; here only the order of the parts counts.
+template <class F>
+void withoutOutput(F&& body)
+{
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int sink = ::open("/dev/null", O_WRONLY);
+    ::dup2(sink, 1);
+    body();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(sink);
+    ::close(saved);
 }
 
 template <class Screen>
@@ -36,7 +55,7 @@ struct Noted : Screen {
     void setup() override
     {
         noteSetup(name);
-        Screen::setup();
+        withoutOutput([this] { Screen::setup(); });
     }
     std::string name;
 };
@@ -56,7 +75,9 @@ protected:
             list += "\tmusic" + std::to_string(n) + " {\n\t\tid = \"track" + std::to_string(n) + "\"\n\t\turl = \"\"\n\t}\n\n";
         writeFile(dir.path() / "data" / "globalSnd.dat", list + "}\n\n");
         work.emplace(dir.path());
-        setupLog.clear();
+        // The profile list of part 5 lives in the temporary folder too.
+        profilesDir = dir.str() + u"/";
+        profilesListPath = profilesDir + u"profiles.dat";
         note(mainGame, "mainGame");
         note(treeScreen, "treeScreen");
         note(mainMenu, "mainMenu");
@@ -91,6 +112,8 @@ protected:
         deleteProfile.reset();
         levelManager.reset();
         credits.reset();
+        profilesDir.clear();
+        profilesListPath.clear();
     }
 
     TempDir dir;
@@ -101,7 +124,13 @@ protected:
 
 TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
 {
-    capturedLines([this] {
+    // The catalogues are missing here, so each of their loaders says so in its turn.
+    const auto missing = [](const std::string& file) {
+        return "Napotkano problem : Nie znaleziono pliku : data/" + file;
+    };
+    const std::string optionsLayoutMissing =
+        " >> BLAD! << : Plik : " + (dir.path() / "gfx/gui/options/options.gui").string() + " nie istenieje!";
+    const auto lines = capturedLines([this] {
         screen->PART1();
         screen->PART2();
         screen->PART3();
@@ -110,14 +139,20 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
         screen->PART6();
         screen->PART7();
     });
-    EXPECT_EQ(setupLog, (std::vector<std::string>{
-                            "mainGame 0", "treeScreen 0", "pickMode 0", "deleteProfile 1",        // part 1
-                            "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1", // part 2
-                            "enterText 2",                                                       //
-                            "levelManager 2", "profileManager 2",                                // part 3
-                            "globalSnd 3",                                                       // part 4
-                            "credits 5",                                                         // part 5
-                        }));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Napotkano problem : Nie znaleziono pliku : gfx/gui/window/temat1.txt",      // part 1
+                         "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), //
+                         missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
+                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   //
+                         "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
+                         "enterText 2",                                                              //
+                         "levelManager 2", "profileManager 2",                                       // part 3
+                         "globalSnd 3", optionsLayoutMissing,                                        // part 4
+                         "Couldn't load image file: gfx/gui/options/bulb_off.png - program will probably crash!",
+                         "Couldn't load image file: gfx/gui/options/bulb_on.png - program will probably crash!",
+                         missing("bonusy.dat"),                                                      //
+                         "credits 5", missing("sople.dat"),                                          // part 5
+                     }));
     ASSERT_EQ(globalSnd->musics.size(), 7u);
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(globalSnd->musics[n - 1]->id, u"track" + toStr(n));

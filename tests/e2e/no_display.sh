@@ -11,12 +11,16 @@ mkdir -p "$tmp/home"
 n=1999
 while [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]]; do n=$((n + 1)); done
 
-rc=0
-env -u VELMORA_HEADLESS HOME="$tmp/home" DISPLAY=":$n" SDL_VIDEODRIVER=x11 \
-    timeout 30 "$VELMORA_BIN" >"$tmp/out" 2>&1 || rc=$?
-if [[ $rc -ne 1 ]] || ! grep -qF "Can't open the graphics mode 800x600" "$tmp/out"; then
-    echo "FAIL: exit code $rc" >&2
-    tail -n 20 "$tmp/out" >&2
-    exit 1
-fi
+# With the driver left to SDL, it would fall back to one that draws into
+# memory only; that is no window either.
+for driver in x11 ""; do
+    rc=0
+    env -u VELMORA_HEADLESS -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${driver:+SDL_VIDEODRIVER=$driver} \
+        HOME="$tmp/home" DISPLAY=":$n" timeout 30 "$VELMORA_BIN" >"$tmp/out" 2>&1 || rc=$?
+    if [[ $rc -ne 1 ]] || ! grep -qF "Can't open the graphics mode 800x600" "$tmp/out"; then
+        echo "FAIL: exit code $rc with SDL_VIDEODRIVER '${driver}'" >&2
+        tail -n 20 "$tmp/out" >&2
+        exit 1
+    fi
+done
 echo "PASS"

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -85,6 +87,104 @@ TEST_F(ParticlesTest, PointsPopupFadesInHoldsFadesOutAndLeaves)
     EXPECT_FLOAT_EQ(p->a, 0);
     EXPECT_EQ(fading, 14); // 0.93 in steps of 0.07, removed with the step that reaches 0
     EXPECT_NEAR(p->y, 60 - 0.2f * (15 + 300 / FRAME_MS + 1 + 14), 0.5f);
+}
+
+TEST_F(ParticlesTest, SpawnerPresets)
+{
+    mainGame = std::make_shared<TMainGame>();
+    using Spawn = std::function<std::shared_ptr<TParticle>()>;
+    struct Range {
+        float lo, hi;
+    };
+    struct Case {
+        const char* name;
+        Spawn spawn;
+        ParticleList in;
+        int n;
+        Range s;
+        float ds, sSpeed;
+        Range a;
+        float da, aSpeed;
+        int fade, hold;
+        float rSpeed;
+        int blend, delay;
+        Range ax, ay;
+    };
+    const auto tint = createRGB(1, 2, 3);
+    const Case cases[] = {
+        {"star burst", [&] { return spawnStarBurst(0, 0, list); }, list, 2, {0.5f, 0.5f}, 1, 0.02f, {0.2f, 0.2f},
+         0.5f, 0.03f, 1, 800, 0, plat::LIGHTBLEND, 0, {-0.05f, 0.05f}, {0.5f, 1}},
+        {"smoke", [&] { return spawnSmoke(0, 0, list); }, list, 18, {0.2f, 0.4f}, 1, 0.004f, {0, 0.1f}, 0.4f,
+         0.0025f, 1, 800, 0, plat::ALPHABLEND, 0, {0, 0.01f}, {-0.4f, -0.2f}},
+        {"sparkle", [&] { return spawnSparkle(0, 0, 40, list, 5, 5); }, list, -1, {1, 1}, 2, 0.01f, {1, 1}, 0, 0.03f,
+         1, 800, 0, plat::LIGHTBLEND, 40, {-0.5f, 0.5f}, {-0.5f, 0.5f}},
+        {"points", [&] { return spawnPointsPopup(12, 0, 0, list, 40); }, list, 12, {1, 1}, 1, 0, {0, 0}, 1, 0.07f, 1,
+         300, 0, plat::ALPHABLEND, 40, {0, 0}, {-0.2f, -0.2f}},
+        {"vanish ring", [&] { return spawnVanishRing(20, 0, 0, list); }, list, 20, {1.5f, 1.5f}, 0.5f, 0.005f,
+         {0, 0}, 1, 0.03f, 1, 800, 8, plat::ALPHABLEND, 0, {0, 0}, {0, 0}},
+        {"colour dust", [&] { return spawnColorDust(0, 0, tint); }, particles, 2, {1, 1}, 3, 0.02f, {1, 1}, 0, 0.03f,
+         0, 800, 0, plat::LIGHTBLEND, 0, {-0.5f, 0.5f}, {-0.5f, 0.5f}},
+        {"cash star", [&] { return spawnCashStar(0, 0, list, 40); }, list, 19, {1, 1}, 1, 0, {0.2f, 0.2f}, 1, 0.04f,
+         1, 800, 2, plat::ALPHABLEND, 40, {0, 0}, {0, 0}},
+        {"particle", [&] { return spawnParticle(4, 0, 0, 40, tint, plat::SHADEBLEND, list); }, list, 4, {1, 1}, 3,
+         0.02f, {1, 1}, 0, 0.03f, 0, 800, 0, plat::SHADEBLEND, 40, {-0.5f, 0.5f}, {-0.5f, 0.5f}},
+        {"chain spark", [&] { return spawnChainSpark(0, 0, 40); }, mainGame->chainParticles, 21, {1, 1}, 1, 0.03f,
+         {1, 1}, 0, 0.008f, 1, 800, 8, plat::ALPHABLEND, 40, {-1, 1}, {-2, -1}},
+        {"plate shard", [&] { return spawnPlateShard(31, 0, 0, 40); }, mainGame->chainParticles, 31, {1, 1}, 1, 0.03f,
+         {1, 1}, 0, 0.008f, 1, 800, 8, plat::ALPHABLEND, 40, {-1, 1}, {-2, -1}},
+        {"banner", [&] { return spawnLongBanner(9, 0, 0, 40); }, mainGame->textParticles, 9, {1, 1}, 3, 0.003f,
+         {0, 0}, 1, 0.03f, 1, 800, 0, plat::ALPHABLEND, 40, {0, 0}, {-0.1f, -0.1f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 20; ++i) {
+            const auto p = c.spawn();
+            EXPECT_TRUE(contains(c.in, p));
+            if (c.n >= 0) {
+                EXPECT_EQ(p->n, c.n);
+            }
+            EXPECT_GE(p->s, c.s.lo);
+            EXPECT_LE(p->s, c.s.hi);
+            EXPECT_FLOAT_EQ(p->ds, c.ds);
+            EXPECT_FLOAT_EQ(p->sSpeed, c.sSpeed);
+            EXPECT_GE(p->a, c.a.lo);
+            EXPECT_LE(p->a, c.a.hi);
+            EXPECT_FLOAT_EQ(p->da, c.da);
+            EXPECT_FLOAT_EQ(p->aSpeed, c.aSpeed);
+            EXPECT_EQ(p->fadeInAndOut, c.fade);
+            EXPECT_EQ(p->opoznienieFadeInAndOut, c.hold);
+            EXPECT_FLOAT_EQ(p->rSpeed, c.rSpeed);
+            EXPECT_EQ(p->b, c.blend);
+            if (c.delay > 0) {
+                EXPECT_EQ(p->startTime, plat::millisecs() + c.delay);
+            } else {
+                EXPECT_LE(p->startTime, plat::millisecs()); // at once
+            }
+            EXPECT_GE(p->ax, c.ax.lo);
+            EXPECT_LE(p->ax, c.ax.hi);
+            EXPECT_GE(p->ay, c.ay.lo);
+            EXPECT_LE(p->ay, c.ay.hi);
+        }
+    }
+    // Sparks fly off to one side, never straight up.
+    for (const auto& p : *mainGame->chainParticles)
+        EXPECT_GE(std::abs(p->ax), 0.5f);
+}
+
+TEST_F(ParticlesTest, FadeInThatLandsOnItsTargetStillHoldsAndFades)
+{
+    // 0.2 in steps of 0.03 lands exactly on 0.5 in the tenth frame.
+    auto p = spawnStarBurst(0, 0, list);
+    for (int i = 0; i < 10; ++i)
+        frame(list);
+    EXPECT_FLOAT_EQ(p->da, 0);
+    EXPECT_EQ(p->opoznienie, plat::millisecs() + 800);
+    int frames = 0;
+    while (contains(list, p) && frames < 200) {
+        frame(list);
+        ++frames;
+    }
+    EXPECT_FALSE(contains(list, p));
 }
 
 TEST_F(ParticlesTest, StepsScaleWithFrameDelta)

@@ -341,8 +341,12 @@ TEST_F(BMFontTest, EveryTruncationLoadsWhatItCan)
         const auto full = testfont::bytes(sampleSpec(version));
         for (size_t len = 0; len < full.size(); ++len) {
             SCOPED_TRACE("version " + std::to_string(version) + " length " + std::to_string(len));
-            auto f = loadBytes(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(len)));
+            std::string notices;
+            auto f = loadBytes(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(len)), &notices);
             EXPECT_LE(f->glyphCount(), 5);
+            if (!f->isLoaded()) { // a font that will draw nothing says so
+                EXPECT_NE(notices.find("BLAD"), std::string::npos);
+            }
             EXPECT_TRUE(std::isfinite(f->TextWidth(u"ABVW")));
             f->Align = 0;
             f->DrawText(u"AB\nVW", 0, 0);

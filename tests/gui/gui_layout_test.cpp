@@ -1,3 +1,5 @@
+#include "core/global_snd.h"
+#include "core/options.h"
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui_fixture.h"
@@ -195,6 +197,13 @@ TEST_F(LayoutTest, NamesInsideALayoutAreRelativeToItsFolder)
 
 TEST_F(LayoutTest, UpdateReportsClickedAndOverIds)
 {
+    const auto savedSnd = globalSnd;
+    const auto savedOptions = options;
+    globalSnd = std::make_shared<TGlobalSnd>();
+    options = std::make_shared<TOptions>();
+    std::vector<String> played;
+    globalSnd->onPlay = [&](const String& id) { played.push_back(id); };
+
     auto gui = load(u"BUTTON a { TYP = TEXT_BUTTON }\nBUTTON b { TYP = TEXT_BUTTON }\n");
     for (const auto& w : gui->_listaObiektow) {
         *w->dim = TDim{0, 0, 10, 10, 0, 0, 10, 10};
@@ -202,11 +211,12 @@ TEST_F(LayoutTest, UpdateReportsClickedAndOverIds)
     gui->_listaObiektow.back()->_id = u"A"; // two widgets, one id
     pointAt(5, 5);
     hl::pressButton(1);
-    step(*gui);
+    capture([&] { step(*gui); });
     EXPECT_EQ(gui->_clicked, u"A");
     EXPECT_EQ(gui->_over, u"A");
     EXPECT_EQ(gui->clickedItem(u"a"), 1);
     EXPECT_EQ(gui->clickedItem(u"b"), 0);
+    EXPECT_EQ(played, std::vector<String>{u"click"}); // once per frame, however many were clicked
 
     hl::releaseButton(1);
     step(*gui);
@@ -215,6 +225,10 @@ TEST_F(LayoutTest, UpdateReportsClickedAndOverIds)
     pointAt(50, 50);
     step(*gui);
     EXPECT_EQ(gui->_over, u"");
+    EXPECT_EQ(played.size(), 1u); // hovering is silent
+
+    globalSnd = savedSnd;
+    options = savedOptions;
 }
 
 TEST_F(LayoutTest, CtrlLReloadsTheLayoutOnlyWhenEnabled)

@@ -1,0 +1,99 @@
+// A player's game state: quest position, the board in progress, stars, score,
+// mode, the decorations on the tree and the tutorial's done flags. A profile
+// lives in the folder profilesDir + its ID, which holds "profile.dat" and, while
+// a board is kept, "questLevel.lvl". The ID holds only digits and "-", so no
+// name can reach outside the profiles folder.
+#pragma once
+
+#include "platform/ustring.h"
+
+#include <list>
+#include <memory>
+
+class TKDFFile;
+class TLevel;
+class TZestaw;
+class TElementChoinki;
+
+using ElementPtr = std::shared_ptr<TElementChoinki>;
+using ElementList = std::list<ElementPtr>;
+
+// An entry of the profile list.
+class TProfileData {
+public:
+    String name;
+    String url; // profilesDir + ID + "/profile.dat"
+
+    virtual ~TProfileData() = default;
+
+    String getMyID() const;
+};
+
+using ProfileDataPtr = std::shared_ptr<TProfileData>;
+
+class TProfile : public TProfileData {
+public:
+    std::shared_ptr<TLevel> questLevel; // null while the profile keeps no board
+    std::shared_ptr<TLevel> freePlayLevel;
+    int nrLeveluQuest = 0;  // from 1 within the set
+    int nrZestawuQuest = 0; // set id, from 1
+    std::shared_ptr<TZestaw> zestawQuest;
+    int nrLeveluFree = 0;
+    int nrZestawuFree = 0;
+    int nrFolderuFree = 0;
+    std::shared_ptr<TZestaw> zestawFree;
+    // Per-kind lists; nothing fills or saves them.
+    ElementList bombki, ozdobki, lancuchy, lampki, prezenty, dekoracje;
+    ElementList all; // the decorations on the tree, in placing order
+    int stars = 0;
+    int score = 0;
+    int mode = 0; // 0 normal, 1 relaxed
+
+    void _saveStandardData(TKDFFile& file) const;
+    void _saveStats(TKDFFile& file) const;
+    // Writes the board beside the profile file first, when one is kept.
+    void _saveLevel(TKDFFile& file) const;
+    void _saveTree(TKDFFile& file) const;
+    void _saveTutorial(TKDFFile& file) const;
+    // Writes "profile.dat" (and the board) to url; false when it could not be written.
+    bool save() const;
+    int canResumeQuest() const { return questLevel ? 1 : 0; }
+    // Set 1, level 1, 10 stars, score 0, an empty tree and no board.
+    void QUEST_startNew();
+    // The next level; after the last set the quest starts again.
+    void QUEST_nextLevel();
+    // The current set and a fresh board of the current level (null when the
+    // position names no playable level).
+    void QUEST_getLevelAndZestaw();
+    void addObject(const ElementPtr& element);
+    void removeObject(const ElementPtr& element);
+
+    // The folder part of url.
+    String folder() const;
+};
+
+using ProfilePtr = std::shared_ptr<TProfile>;
+
+// The ID of a name: for each UTF-16 unit of the upper-cased name its decimal
+// code followed by "-" ("Ann" gives "65-78-78-").
+String profileIdOf(const String& name);
+String profileIdOf(const TProfileData& profile);
+// True for a text made only of digits and "-", the only form an ID can take.
+bool isProfileId(const String& id);
+// An entry whose url lies in profilesDir + id; the folder is created when missing.
+// An id that is not of the ID form is replaced by the ID of the name.
+ProfileDataPtr createProfileData(const String& name, const String& id);
+ProfileDataPtr profileDataOf(const TProfileData& profile);
+// The profile the entry points to; an entry of null reads an empty profile.
+// Never null, whatever the files hold.
+ProfilePtr loadProfile(const ProfileDataPtr& entry);
+
+void loadProfileName(const TKDFFile& file, TProfile& profile);
+void loadProfileHints(const TKDFFile& file, TProfile& profile);
+void loadProfileStats(const TKDFFile& file, TProfile& profile);
+void loadProfileProgress(const TKDFFile& file, TProfile& profile);
+void loadProfileTree(const TKDFFile& file, TProfile& profile);
+
+// Keeps an existing file that cannot be read as path + ".bad", so that the
+// next save does not destroy what may still be rescued by hand.
+void keepUnreadableFile(const String& path);

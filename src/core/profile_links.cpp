@@ -1,0 +1,39 @@
+#include "core/profile_links.h"
+
+#include "tree/catalog.h"
+#include "tree/elements.h"
+
+std::optional<SavedElement> savedElementOf(const TElementChoinki& element)
+{
+    if (!element.data)
+        return std::nullopt;
+    return SavedElement{toStr(element.data->id), element.data->typ, element.getPosString()};
+}
+
+ElementPtr createSavedElement(const String& kind, int id, const std::array<int, 4>& coords)
+{
+    const auto [x, y, x2, y2] = coords;
+    ElementData record;
+    if (kind == u"BOMBKA" && (record = findBombkaData(id)))
+        return createBombka(record, x, y);
+    if (kind == u"LAMPKA" && (record = findLampkaData(id)))
+        return createLampka(record, x, y);
+    if (kind == u"DEKOR" && (record = findDekorData(id)))
+        return createDekor(record, x, y);
+    if (kind == u"OZDOBA" && (record = findOzdobkaData(id)))
+        return createOzdobka(record, x, y);
+    if (kind == u"LANCUCH" && (record = findLancuchData(id)))
+        return createLancuch(record, x, y, x2, y2);
+    return nullptr;
+}
+
+// SEAM: the tutorial's hint list is not in the game yet; until it is there are
+// no hints whose flags could be saved, restored or cleared.
+std::vector<int> tutorialDoneFlags()
+{
+    return {};
+}
+
+void setTutorialHintDone(int, int) {}
+
+void resetTutorialFlags() {}

@@ -1,0 +1,95 @@
+#include "screens/menu_links.h"
+
+#include "core/options.h"
+#include "core/profile_manager.h"
+#include "tree/tree_screen.h"
+#include "gui/bmfont.h"
+#include "gui/window.h"
+#include "platform/platform.h"
+
+namespace menuLinks {
+
+bool hasProfile()
+{
+    return profileManager && profileManager->profile;
+}
+
+String profileName()
+{
+    return hasProfile() ? profileManager->profile->name : String();
+}
+
+int canResumeQuest()
+{
+    return hasProfile() ? profileManager->profile->canResumeQuest() : 0;
+}
+
+void setProfileMode(int mode)
+{
+    if (hasProfile())
+        profileManager->profile->mode = mode;
+}
+
+void createNewProfile()
+{
+    if (profileManager)
+        profileManager->createNewProfile();
+}
+
+void runProfileManager()
+{
+    if (profileManager)
+        profileManager->mainLoop();
+}
+
+void saveProfiles()
+{
+    if (profileManager)
+        profileManager->save();
+}
+
+std::shared_ptr<TBMFont> profileFont()
+{
+    if (profileManager && profileManager->ProfileFont)
+        return profileManager->ProfileFont;
+    static const std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
+    return font;
+}
+
+void setNightTree()
+{
+    if (treeScreen)
+        treeScreen->setNightTree();
+}
+
+void drawTreeScene()
+{
+    if (treeScreen)
+        treeScreen->drawFromOther();
+}
+
+void updateTreeScene()
+{
+    if (treeScreen)
+        treeScreen->updateFromOther();
+}
+
+void runSettings(TEkran* behind)
+{
+    if (options)
+        options->mainLoop(behind);
+}
+
+// TODO(tutorial): credits->mainLoop().
+void runCredits() {}
+
+void resizeWindow(const GuiObjectPtr& window, float height)
+{
+    if (!window || !window->dim)
+        return;
+    window->dim->h = height;
+    if (auto* framed = dynamic_cast<TWindow*>(window.get()))
+        framed->obliczSkale();
+}
+
+} // namespace menuLinks
