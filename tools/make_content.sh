@@ -18,6 +18,7 @@ run() { echo "== $*"; "$@"; }
 
 if [ "$what" = all ] || [ "$what" = sound ]; then
     run "$py" "$repo/tools/audio/sfx.py" "$repo/game/sfx"
+    run "$py" "$repo/tools/audio/intro.py" "$repo/game/sfx/inne/intr.ogg"
 fi
 if [ "$what" = all ] || [ "$what" = music ]; then
     run "$py" "$repo/tools/audio/music.py" "$repo/game/sfx/music"

@@ -78,7 +78,8 @@ def size(text):
 
 def render_line(repo, fields, tmp):
     art = os.path.join(repo, "art")
-    kind, out = fields[0], os.path.join(repo, "game", fields[1])
+    # an output name may hold blanks written as %20
+    kind, out = fields[0], os.path.join(repo, "game", urllib.parse.unquote(fields[1]))
     os.makedirs(os.path.dirname(out), exist_ok=True)
     made = []
     try:

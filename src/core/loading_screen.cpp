@@ -15,6 +15,7 @@
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "screens/credits.h"
+#include "screens/tutorial.h"
 #include "screens/delete_profile.h"
 #include "screens/enter_text.h"
 #include "screens/in_game_menu.h"
@@ -142,6 +143,7 @@ void TLoadingScreen::PART1()
     loadBackgroundsCatalog();
     loadRamkiCatalog();
     pickMode->setup();
+    loadTutorial();
     globalSnd->loadMusicPart(1);
     deleteProfile->setup();
     Teksty::setup();

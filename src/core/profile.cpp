@@ -26,26 +26,6 @@ int intEntry(const TKDFFile& file, StringView path)
     return truncToInt(file.getFloat(path));
 }
 
-// The highest k of the entries named prefix + k in the group at path (0 when
-// none): records beyond it cannot exist, so a huge count in a damaged file
-// costs nothing.
-int lastRecordNumber(const TKDFFile& file, const std::vector<String>& groupPath, StringView prefix)
-{
-    const auto group = file.getGroup(groupPath);
-    if (!group)
-        return 0;
-    int last = 0;
-    for (const auto& entry : group->_listaWpisow) {
-        if (entry->_id.size() <= prefix.size() || !equalsNoCase(StringView(entry->_id).substr(0, prefix.size()), prefix))
-            continue;
-        const StringView digits = StringView(entry->_id).substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-            continue;
-        last = std::max(last, intOf(String(digits)));
-    }
-    return last;
-}
-
 } // namespace
 
 String profileIdOf(const String& name)
@@ -87,6 +67,23 @@ ProfileDataPtr createProfileData(const String& name, const String& id)
 ProfileDataPtr profileDataOf(const TProfileData& profile)
 {
     return createProfileData(profile.name, profile.getMyID());
+}
+
+int lastRecordNumber(const TKDFFile& file, const std::vector<String>& groupPath, StringView prefix)
+{
+    const auto group = file.getGroup(groupPath);
+    if (!group)
+        return 0;
+    int last = 0;
+    for (const auto& entry : group->_listaWpisow) {
+        if (entry->_id.size() <= prefix.size() || !equalsNoCase(StringView(entry->_id).substr(0, prefix.size()), prefix))
+            continue;
+        const StringView digits = StringView(entry->_id).substr(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        last = std::max(last, intOf(String(digits)));
+    }
+    return last;
 }
 
 void keepUnreadableFile(const String& path)
@@ -155,6 +152,9 @@ void TProfile::_saveTutorial(TKDFFile& file) const
 
 bool TProfile::save() const
 {
+    // Without a path the board would land beside nothing ("/questLevel.lvl").
+    if (url.empty())
+        return false;
     auto file = createConfigFile();
     _saveStandardData(*file);
     _saveTutorial(*file);

@@ -9,6 +9,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class TKDFFile;
 class TLevel;
@@ -97,3 +98,7 @@ void loadProfileTree(const TKDFFile& file, TProfile& profile);
 // Keeps an existing file that cannot be read as path + ".bad", so that the
 // next save does not destroy what may still be rescued by hand.
 void keepUnreadableFile(const String& path);
+// The highest k of the entries named prefix + k (any case) in the group at
+// groupPath (group names, then ""); 0 when none. Records beyond it cannot
+// exist, so a huge count in a damaged file costs nothing.
+int lastRecordNumber(const TKDFFile& file, const std::vector<String>& groupPath, StringView prefix);

@@ -1,5 +1,6 @@
 #include "core/profile_links.h"
 
+#include "screens/tutorial.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"
 
@@ -27,13 +28,21 @@ ElementPtr createSavedElement(const String& kind, int id, const std::array<int, 
     return nullptr;
 }
 
-// SEAM: the tutorial's hint list is not in the game yet; until it is there are
-// no hints whose flags could be saved, restored or cleared.
 std::vector<int> tutorialDoneFlags()
 {
-    return {};
+    std::vector<int> flags;
+    for (const auto& hint : tutorialHints)
+        flags.push_back(hint ? hint->wykonany : 0);
+    return flags;
 }
 
-void setTutorialHintDone(int, int) {}
+void setTutorialHintDone(int id, int done)
+{
+    if (const auto hint = TTutorialHint::getHintById(id))
+        hint->wykonany = done;
+}
 
-void resetTutorialFlags() {}
+void resetTutorialFlags()
+{
+    resetTutorial();
+}

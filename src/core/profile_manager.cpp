@@ -92,13 +92,8 @@ void TProfileManager::loadProfiles()
         keepUnreadableFile(profilesListPath);
     profiles.clear();
     const String act = upper(file->getString(u"Profiles::ActProfile"));
-    // Entries beyond the last one present cannot exist, whatever the count says.
-    int last = 0;
-    if (const auto group = file->getGroup({u"Profiles", u""}))
-        for (const auto& entry : group->_listaWpisow)
-            if (const String id = upper(entry->_id); startsWith(id, u"PROFILE") && id.size() > 7)
-                last = std::max(last, truncToInt(toFloat(id.substr(7))));
-    const int count = std::min(truncToInt(file->getFloat(u"Profiles::i")), last);
+    const int count = std::min(truncToInt(file->getFloat(u"Profiles::i")),
+                               lastRecordNumber(*file, {u"Profiles", u""}, u"Profile"));
     for (int k = 1; k <= count; ++k) {
         const String key = u"Profiles::profile" + toStr(k);
         const String name = file->getString(key, 0);

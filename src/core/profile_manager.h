@@ -2,7 +2,8 @@
 // game reads, the first-start creation of a profile, and the profile dialog the
 // main menu opens. The dialog edits a working copy of the list; OK takes it
 // over, CANCEL and Esc drop it. The active profile always keeps an entry in
-// the saved list, and no two entries of the list share one profile folder.
+// the saved list, and no name is taken that would put two profiles in one
+// folder.
 #pragma once
 
 #include "core/ekran.h"

@@ -5,6 +5,7 @@
 // before slide, down-right before down-left) decides contested cells.
 #include "match3/flying_tile.h"
 #include "match3/level.h"
+#include "screens/tutorial.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +48,12 @@ void TLevel::_updateTiles()
             if (!cell->hasFlight() && cell->td)
                 cell->_zajete = 1;
         }
+    // A tutorial hint on screen holds the board still and ignores the mouse.
+    if (activeHint && activeHint->a != 0.f) {
+        over = nullptr;
+        clicked = nullptr;
+        return;
+    }
     if (drawing != 0)
         return;
     for (int r = rows - 1; r >= 0; --r)

@@ -9,12 +9,14 @@
 #include "fx/snow.h"
 #include "gui/bmfont.h"
 #include "gui/gui.h"
+#include "gui/gui_object.h"
 #include "match3/flying_tile.h"
 #include "match3/level.h"
 #include "match3/match3_game.h"
 #include "match3/tile_match.h"
 #include "screens/in_game_menu.h"
 #include "screens/lose_screen.h"
+#include "screens/tutorial.h"
 #include "screens/win_screen.h"
 
 #include <cmath>
@@ -31,13 +33,16 @@ constexpr int keyP = plat::key::A + ('P' - 'A');
 constexpr int keyW = plat::key::A + ('W' - 'A');
 constexpr int keyF2 = plat::key::F1 + 1;
 
-// TUTORIAL SEAM. The level screen's contacts with the tutorial hints. Until
-// the tutorial module exists no hint is shown. When it lands, these become:
-//   levelTutorialUpdate(s) -> updateTutorial(&s)
-//   levelTutorialDraw(s)   -> drawTutorial(&s)
-// (the board holds back its input itself while activeHint is set).
-void levelTutorialUpdate(TMainGame&) {}
-void levelTutorialDraw(TMainGame&) {}
+// The level screen's contacts with the tutorial hints.
+void levelTutorialUpdate(TMainGame& s)
+{
+    updateTutorial(&s);
+}
+
+void levelTutorialDraw(TMainGame& s)
+{
+    drawTutorial(&s);
+}
 
 // Without an active profile the level plays in the timed mode.
 int profileMode()
@@ -95,10 +100,10 @@ void TLevelComplited::_update_begin()
 
 void TLevelComplited::update()
 {
-    const String s_ = upper(state);
-    if (s_ == u"BEGIN")
+    const String st = upper(state);
+    if (st == u"BEGIN")
         _update_begin();
-    else if (s_ == u"STEP3")
+    else if (st == u"STEP3")
         _update_step3();
 }
 
@@ -589,7 +594,7 @@ void TMainGame::_drawGui()
     plat::setScale(1.f, 1.f);
 }
 
-void TMainGame::_drawTextOutlined(const String& text, float x, float y_, float alpha_, int r, int g, int b)
+void TMainGame::_drawTextOutlined(const String& text, float x, float y_, float alpha_, const TRGB& rgb)
 {
     plat::setColor(0, 0, 0);
     plat::setAlpha(alpha_ * 0.4f);
@@ -599,7 +604,7 @@ void TMainGame::_drawTextOutlined(const String& text, float x, float y_, float a
     plat::drawText(text, x + 1.f, y_ - 1.f);
     plat::drawText(text, x - 1.f, y_ + 1.f);
     plat::drawText(text, x + 1.f, y_ + 1.f);
-    plat::setColor(r, g, b);
+    plat::setColor(rgb.r, rgb.g, rgb.b);
     plat::drawText(text, x, y_);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TBMFont;
+struct TRGB;
 class TMatch3Game;
 class TLevel;
 class TTileMatch;
@@ -75,7 +76,7 @@ public:
     virtual void _drawBack();
     virtual void _drawGame();
     // Black shadow and outline, then the text, in the current image font.
-    virtual void _drawTextOutlined(const String& text, float x, float y, float alpha, int r, int g, int b);
+    virtual void _drawTextOutlined(const String& text, float x, float y, float alpha, const TRGB& rgb);
     virtual void _drawSpec();
     virtual void _drawTileMatch();
     virtual void _STATE_Begin();

@@ -6,6 +6,7 @@
 #include "gui/bmfont.h"
 #include "gui/window.h"
 #include "platform/platform.h"
+#include "screens/credits.h"
 
 namespace menuLinks {
 
@@ -80,8 +81,11 @@ void runSettings(TEkran* behind)
         options->mainLoop(behind);
 }
 
-// TODO(tutorial): credits->mainLoop().
-void runCredits() {}
+void runCredits()
+{
+    if (credits)
+        credits->mainLoop();
+}
 
 void resizeWindow(const GuiObjectPtr& window, float height)
 {

@@ -1,16 +1,32 @@
-// TUTORIAL SEAM. The tree screen's four contacts with the tutorial hints:
-// the step at the end of update, the drawing, the button lock and closing the
-// shown hint on leaving. Until the tutorial module exists no hint is ever
-// shown, so the buttons are always allowed. When it lands, these become:
-//   treeTutorialUpdate(s)      -> updateTutorial(&s)
-//   treeTutorialDraw(s)        -> drawTutorial(&s)
-//   treeTutorialAllowsButtons  -> hint 1 done (or missing) and (no activeHint or activeHint->id == 5)
-//   treeTutorialKillHint       -> if (activeHint) activeHint->kill()
+// The tree screen's four contacts with the tutorial hints: the step at the end
+// of update, the drawing, the button lock and closing the shown hint on
+// leaving. The buttons wait for hint 1 (a script without it locks nothing),
+// and while a hint shows only hint 5 lets them work.
 #pragma once
 
-class TTreeScreen;
+#include "screens/tutorial.h"
+#include "tree/tree_screen.h"
 
-inline void treeTutorialUpdate(TTreeScreen&) {}
-inline void treeTutorialDraw(TTreeScreen&) {}
-inline bool treeTutorialAllowsButtons() { return true; }
-inline void treeTutorialKillHint() {}
+inline void treeTutorialUpdate(TTreeScreen& s)
+{
+    updateTutorial(&s);
+}
+
+inline void treeTutorialDraw(TTreeScreen& s)
+{
+    drawTutorial(&s);
+}
+
+inline bool treeTutorialAllowsButtons()
+{
+    const HintPtr first = TTutorialHint::getHintById(1);
+    if (first && !first->wykonany)
+        return false;
+    return !activeHint || activeHint->id == 5;
+}
+
+inline void treeTutorialKillHint()
+{
+    if (activeHint)
+        activeHint->kill();
+}

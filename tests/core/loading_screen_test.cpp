@@ -142,8 +142,13 @@ TEST_F(LoadingScreenTest, PartsRunInTheirOrderWithOneTrackEach)
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Napotkano problem : Nie znaleziono pliku : gfx/gui/window/temat1.txt",      // part 1
                          "mainGame 0", "treeScreen 0", missing("tiles.dat"), missing("tilebacks.dat"), //
-                         missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0", "deleteProfile 1", //
-                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   //
+                         missing("backGrounds.dat"), missing("ramka.dat"), "pickMode 0",                   //
+                         " >> BLAD! << : Couldn't load button image: gfx/gui/tutorial/ok.png",       // tutorial
+                         " >> BLAD! << : Couldn't load bitmap font: gfx/fonts/tutorial.fnt",         //
+                         "Couldn't load image file: gfx/gui/tutorial/panel.png - program will probably crash!",
+                         "Couldn't load image file: gfx/gui/tutorial/arrow.png - program will probably crash!",
+                         missing("tutorial.dat"), "deleteProfile 1",                                 //
+                         "USUNIECIE : (BEYOND TEXT ARRAY LENGTH!)",                                   // popup lines
                          "mainMenu 1", "loseScreen 1", "winScreen 1", "inGameMenu 1", "popUp 1",       // part 2
                          "enterText 2",                                                              //
                          "levelManager 2", "profileManager 2",                                       // part 3

@@ -3,7 +3,9 @@
 // damaged files.
 #include "core/control.h"
 #include "core/profile.h"
+#include "core/profile_links.h"
 #include "profile_support.h"
+#include "screens/tutorial.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"
 
@@ -197,6 +199,29 @@ TEST(ProfileFile, AnUnplayableSavedBoardIsLoadedAfreshFromItsSet)
         const auto profile = loadProfile(createProfileData(u"Eve", profileIdOf(u"Eve")));
         EXPECT_EQ(levelClock(profile->questLevel), 102) << board;
     }
+}
+
+// Hint flags are written in list order and come back by hint id.
+TEST(ProfileFile, KeepsTheHintFlags)
+{
+    ProfileWorld world;
+    const auto saved = tutorialHints;
+    tutorialHints.clear();
+    for (const int id : {1, 2, 3}) {
+        auto hint = std::make_shared<TTutorialHint>();
+        hint->id = id;
+        hint->wykonany = id != 2 ? 1 : 0;
+        tutorialHints.push_back(hint);
+    }
+    auto profile = newProfile(u"Hal");
+    ASSERT_TRUE(profile->save());
+    EXPECT_NE(readFile(world.folderOf("Hal") / "profile.dat").find("\thint1 = 1\n\thint2 = 0\n\thint3 = 1\n\tstars"),
+              std::string::npos);
+    resetTutorialFlags();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 0, 0}));
+    loadProfile(profileDataOf(*profile));
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{1, 0, 1}));
+    tutorialHints = saved;
 }
 
 TEST(QuestProgression, WalksTheSetsAndStartsAgainAfterTheLast)
