@@ -3,6 +3,7 @@
 #include "match3/board_test_support.h"
 
 #include "match3/main_game.h"
+#include "screens/tutorial.h"
 
 #include <cmath>
 
@@ -205,6 +206,27 @@ TEST_F(BoardTest, WonBoardStopsGravity)
     EXPECT_FALSE(run.cell(1, 5).hasFlight());
     EXPECT_TRUE(flyingTiles.empty());
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
+// While a tutorial hint is on screen the board neither moves its tiles nor
+// lights the tile under the mouse.
+TEST_F(BoardTest, ShownHintHoldsGravityAndHover)
+{
+    BoardRun run(1);
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 . 4 5 #", u"# 1 2 3 1 3 #"})));
+    const TTile& tile = run.cell(3, 1);
+    plat::headless::setMouse(static_cast<int>(tile.constX), static_cast<int>(tile.constY));
+    activeHint = std::make_shared<TTutorialHint>();
+    activeHint->a = 1.f;
+    run.step(5);
+    EXPECT_EQ(run.flightsStarted, 0);
+    EXPECT_EQ(run.level->over, nullptr);
+    EXPECT_EQ(tile._isOver, 0);
+    activeHint->a = 0.f; // faded out: the board goes on
+    run.step();
+    EXPECT_EQ(run.flightsStarted, 1);
+    EXPECT_EQ(run.level->over.get(), &tile);
+    activeHint = nullptr;
 }
 
 TEST_F(BoardTest, HoverEasesTheScaleAndGlowOfAnIdleTileOnly)
