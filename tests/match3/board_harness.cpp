@@ -411,7 +411,9 @@ void BoardRun::observe(const Snapshot& before)
         }
 
     // Landings move tiles; anything else that makes a tile appear, vanish or
-    // change must be a refill, a destruction or a change animation.
+    // change must be a refill, a destruction or a change animation. During a
+    // reshuffle the flights land before the cell pass, so a landed bonus may
+    // already have fired and a source already been refilled.
     std::set<int> left, arrived, exchanged;
     if (level->win == 0)
         for (const FlightPtr& flight : before.flights) {
@@ -419,7 +421,7 @@ void BoardRun::observe(const Snapshot& before)
                 continue;
             if (flight->fly1 && flight->fly2) {
                 for (const TFlyingTile* half : {flight->fly1.get(), flight->fly2.get()}) {
-                    if (half->dTile->td != half->tileData)
+                    if (half->dTile->td != half->tileData && !destroying(half->dTile->state))
                         violation(u"swap into " + at(half->dTile.get()) + u" did not deliver its tile");
                     exchanged.insert(index(half->dTile.get()));
                 }
@@ -431,7 +433,7 @@ void BoardRun::observe(const Snapshot& before)
             const int to = index(flight->dTile.get());
             if (before.cells[to].td)
                 violation(u"landing on occupied " + at(flight->dTile.get()));
-            if (flight->dTile->td != flight->tileData)
+            if (flight->dTile->td != flight->tileData && !destroying(flight->dTile->state))
                 violation(u"landing at " + at(flight->dTile.get()) + u" did not deliver its tile");
             left.insert(from);
             arrived.insert(to);
@@ -452,8 +454,8 @@ void BoardRun::observe(const Snapshot& before)
             violation(u"a tile vanished from " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
         if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && !refill)
             violation(u"a tile appeared at " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
-        // A fade may end and its generator refill the cell within one frame.
-        const bool refilled = destroying(b.state) && refill;
+        // A fade may end, or a tile leave, and the generator refill the cell in one frame.
+        const bool refilled = (destroying(b.state) || left.count(k)) && refill;
         if (b.td && n.td && b.td != n.td && !arrived.count(k) && !exchanged.count(k) && b.state != u"CHANGE" &&
             b.state != u"CHANGE2" && !refilled)
             violation(u"the tile at " + at(r, c) + u" was replaced (" + b.state + u" to " + n.state + u")");

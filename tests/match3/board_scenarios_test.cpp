@@ -249,6 +249,26 @@ TEST_F(BoardTest, FadeEndingUnderAnIncomingTileKeepsItReserved)
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
+// During a reshuffle flights land before the cell pass: a landed bonus fires
+// and a generator whose tile has just left refills, both in the landing frame.
+TEST_F(BoardTest, ReshuffleLandsFlightsBeforeTheCellPass)
+{
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# . 4 5 4 5 #", u"# 1 2 101 3 1 #"});
+    fixture.generators = {{1, 1}};
+    BoardRun run(6);
+    ASSERT_TRUE(run.load(fixture));
+    run.cell(1, 5).changeMeTo2(findTileData(4)); // holds the reshuffle open
+    run.level->shuffle = 1;
+    ASSERT_TRUE(run.swap(3, 3, 2, 3));
+    ASSERT_TRUE(run.runUntilRest());
+    EXPECT_EQ(run.level->shuffle, 0);
+    EXPECT_EQ(std::count_if(run.sounds.begin(), run.sounds.end(),
+                            [](const String& id) { return soundMatches(id, u"bomb?"); }),
+              1);
+    expectSettled(*run.level);
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
 // Generators refill every empty cell; refills that line up are matched in
 // turn until the board rests full and without a run.
 TEST_F(BoardTest, RefillFillsTheBoardFromItsGenerators)
