@@ -86,6 +86,7 @@ void programMain()
         return;
     mainStarted = true;
     initBmFontModule();
+    volumeModuleInit();
     createGlobals();
     bootGame();
     runGame();

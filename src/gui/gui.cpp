@@ -4,6 +4,7 @@
 #include "gui/anim.h"
 #include "gui/button.h"
 #include "gui/gui_selector.h"
+#include "gui/menu_bar.h"
 #include "gui/strings.h"
 #include "gui/text.h"
 #include "gui/theme.h"
@@ -294,7 +295,9 @@ TSimpleEntry TGui::_createSimpleEntry(const String& key, const String& value)
 void TGui::dodajObiektZlozony(const String& type, const String& name, const LayoutEntries& entries,
                               const LayoutNested& nested)
 {
-    // BAR declarations; the menu bar joins here once it exists.
+    if (upper(type) == u"BAR") {
+        addItem(TBelka::createFromList(name, entries, nested, this));
+    }
 }
 
 void TGui::dodajObiekt(const String& type, const String& name, const LayoutEntries& entries)

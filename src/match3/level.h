@@ -181,6 +181,37 @@ public:
     TilePtr wylosujTiles(std::vector<TilePtr>& list);
     void _updateShuffle();
     void _matchAll();
+
+    // Editing the grid in the level editor (level_edit.cpp). The grid grows
+    // at an edge where a cell is painted (at most 20 rows or columns) and
+    // shrinks where the two outermost rows or columns hold no cells (not
+    // below 6), so a ring of unavailable cells always surrounds the painting.
+    void _EDITOR_CheckAddedTile(TTile& cell);
+    void _EDITOR_CheckRemovedTile(TTile& cell);
+    int _EDITOR_CheckRemovedDown();
+    int _EDITOR_CheckRemovedUp();
+    int _EDITOR_CheckRemovedLeft();
+    int _EDITOR_CheckRemovedRight();
+    void _EDITOR_add_Tiles_Left();
+    void _EDITOR_add_Tiles_Right();
+    void _EDITOR_add_Tiles_Up();
+    void _EDITOR_add_Tiles_Down();
+    int _EDITOR_remove_Tiles_Left();
+    int _EDITOR_remove_Tiles_Right();
+    int _EDITOR_remove_Tiles_Up();
+    int _EDITOR_remove_Tiles_down();
+    void _EDITOR_PutParent();
+    // The distinct cells standing in a run, row-major; nullopt while a cell
+    // still grows or shrinks.
+    std::optional<std::vector<TTile*>> _updateTilesMatches_EDITOR();
+    void _updateTilesOverEditor();
+    void draw_editor();
+    void _drawTilesEditorInfo();
+
+private:
+    // The used grid becomes newRows x newCols; old cell (r, c) moves to
+    // (r + rowShift, c + colShift) and cells that fall outside are dropped.
+    void _EDITOR_resize(int newRows, int newCols, int rowShift, int colShift);
 };
 
 using LevelPtr = std::shared_ptr<TLevel>;
@@ -197,4 +228,6 @@ extern float cellScale;
 // A new board read from a level file; never null. A missing or malformed file
 // gives an empty board (0 rows and columns).
 LevelPtr loadLevel(const String& path);
+// A blank board for the editor: at least 8 x 8 plain cells inside the ring.
+LevelPtr createEmptyLevel(int rows, int cols, int mx, int my);
 void readLevelBoard(const TKDFFile& file, TLevel& level);

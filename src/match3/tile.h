@@ -122,6 +122,14 @@ public:
     std::array<ShardPos, 9> get3on3dimsTab() const;
     std::array<ShardPos, 9> get3on3golddimsTab() const;
 
+    // The level editor's side of a cell (level_edit.cpp, level_edit_draw.cpp).
+    // Hover on the whole rectangle, whatever the state; sets _isOver.
+    int _updateOverEditor();
+    // Available unless the back id is 0; an unavailable cell loses its tile.
+    void _EDITOR_checkMe();
+    void _drawEditorInfo();
+    void _EDITOR_drawMatched();
+
     // Drawing (tile_draw.cpp).
     int _drawBack();
     void _drawBlink();

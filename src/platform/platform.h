@@ -301,4 +301,18 @@ void onFlip(void (*hook)());
 
 } // namespace headless
 
+// ---------------------------------------------------------------- file-name requester
+// Used by the level editor only.
+
+// Asks the user for a file name. `filter` is "description :ext1,ext2". Runs a
+// desktop requester program (zenity, else kdialog) from its fixed path with
+// the texts passed as separate arguments, never through a shell. "" when the
+// user cancels or no requester program is installed. The headless backend
+// answers with the text set by headless::setFileRequestAnswer, once.
+String requestFile(const String& title, const String& filter, bool save, const String& initialFolder);
+
+namespace headless {
+void setFileRequestAnswer(const String& answer);
+} // namespace headless
+
 } // namespace plat

@@ -2,6 +2,7 @@
 #include "core/options.h"
 #include "gui/button.h"
 #include "gui/gui.h"
+#include "gui/theme.h"
 #include "gui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -287,11 +288,16 @@ TEST_F(LayoutTest, NestedSubDeclarationsKeepFileOrder)
 TEST_F(LayoutTest, BarDeclarationsReadNestedBlocksWithoutNotices)
 {
     std::shared_ptr<TGui> gui;
+    // A bar needs a theme; the newest one serves when it names none.
+    const ThemePtr savedTheme = lastTheme;
+    lastTheme = std::make_shared<TTheme>();
     const std::string out = capture([&] {
         gui = load(u"BAR top { POSITION = \"0 0\" MENU \"File\" { COMMAND = save|Save } }\n"
                    u"BUTTON after { TYP = TEXT_BUTTON }");
     });
+    lastTheme = savedTheme;
     EXPECT_EQ(out, "");
+    EXPECT_TRUE(gui->findItem(u"top"));
     EXPECT_TRUE(gui->findItem(u"after"));
 }
 

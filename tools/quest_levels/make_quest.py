@@ -15,7 +15,8 @@ cell of every unbroken stretch of each column.
 The clock (seconds) is set per level from the bot of the quest tests, which
 plays like a quick player (1.5 s to think before each move): the median of
 its times over ten seeds, times 5 at the quest's first level falling to 2.2
-at its last, and never under 1.3 times its slowest win. tools/level_validator
+at its last, and never under 1.3 times its slowest win. The first set's
+clocks are at least two minutes: a new player meets the tutorial there. tools/level_validator
 and the quest tests check every rule the board relies on, and the bot test
 plays every level.
 
@@ -36,7 +37,7 @@ BONUS = {"B": 101, "X": 102, "I": 103, "L": 104, "V": 107}
 # (name, kinds, bonuses, background, music, seconds, map)
 SETS = [
     ("First Snow", [
-        ("Snowball", 4, [], 1, "game1", 60, [
+        ("Snowball", 4, [], 1, "game1", 150, [
             "#.....#",
             ".......",
             "..ppp..",
@@ -44,7 +45,7 @@ SETS = [
             "..ppp..",
             ".......",
             "#.....#"]),
-        ("Silver Bell", 4, [], 2, "game2", 60, [
+        ("Silver Bell", 4, [], 2, "game2", 120, [
             "####..####",
             "###....###",
             "##......##",
@@ -54,7 +55,7 @@ SETS = [
             "#........#",
             "..........",
             "####..####"]),
-        ("Little Fir", 4, [], 3, "game1", 110, [
+        ("Little Fir", 4, [], 3, "game1", 120, [
             "####.####",
             "###...###",
             "###.p.###",
@@ -75,7 +76,7 @@ SETS = [
             "..p...p..",
             ".........",
             "#.......#"]),
-        ("Icicle Road", 4, [], 1, "game1", 70, [
+        ("Icicle Road", 4, [], 1, "game1", 120, [
             "##.....##",
             "#.......#",
             ".........",
@@ -83,7 +84,7 @@ SETS = [
             ".........",
             "#.......#",
             "##.....##"]),
-        ("Mitten", 5, [], 2, "game2", 110, [
+        ("Mitten", 5, [], 2, "game2", 120, [
             "##....####",
             "#......###",
             "#......###",
