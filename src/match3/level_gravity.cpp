@@ -150,7 +150,7 @@ TileDataPtr TLevel::getRandomTile() const
 void TLevel::_updateTilesOver()
 {
     over = nullptr;
-    if (hold != 0)
+    if (hold != 0 || (activeHint && activeHint->a != 0.f))
         return;
     for (int r = rows - 1; r >= 0; --r)
         for (int c = 0; c < cols; ++c) {

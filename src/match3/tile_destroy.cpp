@@ -167,7 +167,9 @@ void TTile::_update_STATE_Destroy()
     alpha -= 0.05f * frameDelta;
     if (!chained)
         generateDestroyParticles();
-    if (td) {
+    // A tile flying away from this cell is not here to fire: it fires where it
+    // lands (a swap) or lands intact, so no bonus fires twice.
+    if (td && !hasFlight()) {
         _fireBonus();
         if (state != u"DESTROY")
             return; // a line or vanish bonus holds the cell now
@@ -181,7 +183,10 @@ void TTile::_update_STATE_Destroy()
         td = nullptr;
         state.clear();
         usesBonus = 0;
-        _zajete = 0;
+        // A tile already on its way here keeps the cell reserved, or a second
+        // flight could pick it and one of the two tiles would be lost.
+        if (onFly() == 0)
+            _zajete = 0;
     }
 }
 

@@ -189,6 +189,50 @@ TEST_F(BoardTest, RandomPicksFromEmptyListsGiveNone)
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
+// A blast that reaches a bonus while it flies away from its cell does not fire
+// it there: it fires once, where it lands (a swap), or lands intact (a fall).
+TEST_F(BoardTest, BonusHitInFlightFiresOnceWhereItLands)
+{
+    struct Case {
+        const char* name;
+        std::vector<String> play;
+        bool swap;    // swap (2, 3) with (2, 4); else the bonus at (1, 3) falls into (2, 3)
+        int bombs;    // bomb sounds by the time the board rests
+        int r, c;     // where the bonus rests afterwards, or -1 when it fired
+    };
+    const Case cases[] = {
+        {"swapped", {u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 101 3 5 #", u"# 1 2 1 3 1 #"}, true, 1, -1, -1},
+        {"falling", {u"# # # # # # #", u"# 4 5 101 5 4 #", u"# 5 4 . 3 5 #", u"# 1 2 1 3 1 #"}, false, 0, 2, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        BoardRun run(3);
+        ASSERT_TRUE(run.load(board(k.play)));
+        if (k.swap) {
+            ASSERT_TRUE(run.swap(2, 3, 2, 4));
+        }
+        run.step(2);
+        const int r = k.swap ? 2 : 1;
+        ASSERT_TRUE(run.cell(r, 3).hasFlight());
+        run.cell(r, 3).destroy(0); // a blast reaches the cell the bonus is leaving
+        ASSERT_TRUE(run.runUntilRest());
+        EXPECT_EQ(std::count_if(run.sounds.begin(), run.sounds.end(),
+                                [](const String& id) { return soundMatches(id, u"bomb?"); }),
+                  k.bombs);
+        int bonuses = 0;
+        for (int rr = 0; rr < run.level->rows; ++rr)
+            for (int cc = 0; cc < run.level->cols; ++cc)
+                if (run.cell(rr, cc).td && run.cell(rr, cc).td->id > 100)
+                    ++bonuses;
+        EXPECT_EQ(bonuses, k.r < 0 ? 0 : 1);
+        if (k.r >= 0) {
+            ASSERT_NE(run.cell(k.r, k.c).td, nullptr);
+            EXPECT_EQ(run.cell(k.r, k.c).td->id, 101);
+        }
+        EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+    }
+}
+
 TEST_F(BoardTest, ClickingTheSelectedBonusFiresIt)
 {
     BoardRun run(2);

@@ -3,6 +3,7 @@
 #include "match3/board_test_support.h"
 
 #include "match3/main_game.h"
+#include "screens/tutorial.h"
 
 #include <cmath>
 
@@ -188,10 +189,16 @@ TEST_F(BoardTest, WonBoardStopsGravity)
     run.cell(2, 5).destroy(0); // the last plate breaks; the win waits for its fade
     run.step();
     EXPECT_EQ(run.level->win, 0);
+    run.step(15);
+    ASSERT_TRUE(run.swap(3, 1, 3, 2)); // still in the air when the level is won
     for (int n = 0; n < 25 && run.level->win == 0; ++n)
         run.step();
     EXPECT_EQ(run.level->win, 1);
     EXPECT_TRUE(flyingTiles.empty());
+    // The dropped swap never lands: both tiles stay where they were.
+    EXPECT_EQ(run.cell(3, 1).td->id, 1);
+    EXPECT_EQ(run.cell(3, 2).td->id, 2);
+    EXPECT_FALSE(run.cell(3, 1).hasFlight());
     run.step(20);
     // The tile above had just set off into the emptied cell: dropped, it stays where it was.
     EXPECT_EQ(run.cell(2, 5).td, nullptr);
@@ -199,6 +206,27 @@ TEST_F(BoardTest, WonBoardStopsGravity)
     EXPECT_FALSE(run.cell(1, 5).hasFlight());
     EXPECT_TRUE(flyingTiles.empty());
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
+// While a tutorial hint is on screen the board neither moves its tiles nor
+// lights the tile under the mouse.
+TEST_F(BoardTest, ShownHintHoldsGravityAndHover)
+{
+    BoardRun run(1);
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# 5 4 . 4 5 #", u"# 1 2 3 1 3 #"})));
+    const TTile& tile = run.cell(3, 1);
+    plat::headless::setMouse(static_cast<int>(tile.constX), static_cast<int>(tile.constY));
+    activeHint = std::make_shared<TTutorialHint>();
+    activeHint->a = 1.f;
+    run.step(5);
+    EXPECT_EQ(run.flightsStarted, 0);
+    EXPECT_EQ(run.level->over, nullptr);
+    EXPECT_EQ(tile._isOver, 0);
+    activeHint->a = 0.f; // faded out: the board goes on
+    run.step();
+    EXPECT_EQ(run.flightsStarted, 1);
+    EXPECT_EQ(run.level->over.get(), &tile);
+    activeHint = nullptr;
 }
 
 TEST_F(BoardTest, HoverEasesTheScaleAndGlowOfAnIdleTileOnly)

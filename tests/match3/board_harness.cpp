@@ -401,7 +401,8 @@ void BoardRun::observe(const Snapshot& before)
                 violation(u"two flights head for " + at(part->dTile.get()));
         }
     }
-    for (int r = 0; r < level->rows; ++r)
+    // A won board drops its flights unlanded; only this frame's snapshot still holds them.
+    for (int r = 0; r < level->rows && level->win == 0; ++r)
         for (int c = 0; c < level->cols; ++c) {
             const TTile* cell = level->at(r, c);
             const auto flight = cell ? cell->_flyingTile.lock() : nullptr;
@@ -410,7 +411,9 @@ void BoardRun::observe(const Snapshot& before)
         }
 
     // Landings move tiles; anything else that makes a tile appear, vanish or
-    // change must be a refill, a destruction or a change animation.
+    // change must be a refill, a destruction or a change animation. During a
+    // reshuffle the flights land before the cell pass, so a landed bonus may
+    // already have fired and a source already been refilled.
     std::set<int> left, arrived, exchanged;
     if (level->win == 0)
         for (const FlightPtr& flight : before.flights) {
@@ -418,7 +421,7 @@ void BoardRun::observe(const Snapshot& before)
                 continue;
             if (flight->fly1 && flight->fly2) {
                 for (const TFlyingTile* half : {flight->fly1.get(), flight->fly2.get()}) {
-                    if (half->dTile->td != half->tileData)
+                    if (half->dTile->td != half->tileData && !destroying(half->dTile->state))
                         violation(u"swap into " + at(half->dTile.get()) + u" did not deliver its tile");
                     exchanged.insert(index(half->dTile.get()));
                 }
@@ -430,25 +433,32 @@ void BoardRun::observe(const Snapshot& before)
             const int to = index(flight->dTile.get());
             if (before.cells[to].td)
                 violation(u"landing on occupied " + at(flight->dTile.get()));
-            if (flight->dTile->td != flight->tileData)
+            if (flight->dTile->td != flight->tileData && !destroying(flight->dTile->state))
                 violation(u"landing at " + at(flight->dTile.get()) + u" did not deliver its tile");
             left.insert(from);
             arrived.insert(to);
         }
+    std::set<int> generators;
+    for (const TilePtr& cell : level->tileCreators)
+        generators.insert(index(cell.get()));
     for (std::size_t i = 0; i < now.cells.size(); ++i) {
         const CellSnapshot& b = before.cells[i];
         const CellSnapshot& n = now.cells[i];
         const int r = static_cast<int>(i) / cols;
         const int c = static_cast<int>(i) % cols;
         const int k = static_cast<int>(i);
+        // Only generators refill; a refilled tile may be caught by a run in the same frame.
+        const bool refill = generators.count(k) && (n.state == u"RISING" || destroying(n.state));
         if (b.td && !n.td && !left.count(k) && !exchanged.count(k) && !destroying(b.state) &&
             !destroying(n.state))
-            violation(u"a tile vanished from " + at(r, c));
-        if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && n.state != u"RISING")
-            violation(u"a tile appeared at " + at(r, c));
+            violation(u"a tile vanished from " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
+        if (!b.td && n.td && !arrived.count(k) && !exchanged.count(k) && !refill)
+            violation(u"a tile appeared at " + at(r, c) + u" (" + b.state + u" to " + n.state + u")");
+        // A fade may end, or a tile leave, and the generator refill the cell in one frame.
+        const bool refilled = (destroying(b.state) || left.count(k)) && refill;
         if (b.td && n.td && b.td != n.td && !arrived.count(k) && !exchanged.count(k) && b.state != u"CHANGE" &&
-            b.state != u"CHANGE2")
-            violation(u"the tile at " + at(r, c) + u" was replaced");
+            b.state != u"CHANGE2" && !refilled)
+            violation(u"the tile at " + at(r, c) + u" was replaced (" + b.state + u" to " + n.state + u")");
     }
 }
 

@@ -40,6 +40,8 @@ struct Scenario {
     int flights;
     std::map<int, int> particles; // image slot -> number spawned
     int banners = 0;
+    std::vector<std::pair<int, int>> generators = {};
+    String tiles = u"1 2 3 4 5 6";
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -135,6 +137,12 @@ const Scenario scenarios[] = {
      10, 2, {u"SPASOWANYCH : 3"},
      concat({swapSounds, {u"particle?", u"plates", u"plates"}, fly6}), 8,
      {{19, 2}, {11, 1}, {22, 1}, {30, 1}, {31, 1}, {39, 1}}},
+    {"a matched generator refills as its fade ends",
+     {u"# # # # # # #", u"# 4 1 1 5 1 #", u"# 5 4 2 4 3 #", u"# 2 5 4 2 4 #"},
+     {swapOf(1, 4, 1, 5)},
+     {u"# # # # # # #", u"# 4 . 6 . 5 #", u"# 5 4 2 4 3 #", u"# 2 5 4 2 4 #"},
+     30, 0, {u"SPASOWANYCH : 3"},
+     concat({swapSounds, {u"particle?"}}), 2, {{11, 3}}, 0, {{1, 3}}, u"6"},
 };
 
 // Selecting a tile and then clicking its neighbour while the selected tile is
@@ -163,7 +171,9 @@ TEST_P(BoardScenario, PlaysToRest)
 {
     const Scenario& s = GetParam();
     BoardRun run(7);
-    ASSERT_TRUE(run.load(board(s.start)));
+    FixtureBoard fixture = board(s.start, s.tiles);
+    fixture.generators = s.generators;
+    ASSERT_TRUE(run.load(fixture));
     ::testing::internal::CaptureStdout();
     for (const Move& move : s.moves) {
         if (move.kind == Move::Swap)
@@ -221,6 +231,41 @@ TEST_F(BoardTest, SwapOfBusyCellsIsRefused)
     EXPECT_TRUE(run.sounds.size() == 3u);
     EXPECT_EQ(flyingTiles.size(), 1u);
     run.runUntilRest();
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
+// An empty cell that is still fading (a blast on an empty cell, a bomb's own
+// cell) can receive a tile; the end of its fade must not free it while that
+// tile is on its way, or a second tile would be sent to the same cell.
+TEST_F(BoardTest, FadeEndingUnderAnIncomingTileKeepsItReserved)
+{
+    BoardRun run(2);
+    ASSERT_TRUE(run.load(board({u"# # # # # # #", u"# 4 # 5 4 5 #", u"# 1 . 2 3 1 #", u"# 2 3 4 5 2 #"})));
+    run.cell(2, 2).destroy(0);
+    run.cell(2, 2).alpha = 0.07f; // the fade ends in the second frame
+    ASSERT_TRUE(run.runUntilRest());
+    expectBoard(*run.level, {u"# # # # # # #", u"# . # 5 4 5 #", u"# 1 4 2 3 1 #", u"# 2 3 4 5 2 #"});
+    EXPECT_EQ(run.flightsStarted, 1);
+    EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
+}
+
+// During a reshuffle flights land before the cell pass: a landed bonus fires
+// and a generator whose tile has just left refills, both in the landing frame.
+TEST_F(BoardTest, ReshuffleLandsFlightsBeforeTheCellPass)
+{
+    FixtureBoard fixture = board({u"# # # # # # #", u"# 4 5 4 5 4 #", u"# . 4 5 4 5 #", u"# 1 2 101 3 1 #"});
+    fixture.generators = {{1, 1}};
+    BoardRun run(6);
+    ASSERT_TRUE(run.load(fixture));
+    run.cell(1, 5).changeMeTo2(findTileData(4)); // holds the reshuffle open
+    run.level->shuffle = 1;
+    ASSERT_TRUE(run.swap(3, 3, 2, 3));
+    ASSERT_TRUE(run.runUntilRest());
+    EXPECT_EQ(run.level->shuffle, 0);
+    EXPECT_EQ(std::count_if(run.sounds.begin(), run.sounds.end(),
+                            [](const String& id) { return soundMatches(id, u"bomb?"); }),
+              1);
+    expectSettled(*run.level);
     EXPECT_TRUE(run.violations.empty()) << toUtf8(run.violations.front());
 }
 
