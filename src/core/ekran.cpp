@@ -1,27 +1,9 @@
 #include "core/ekran.h"
 
 #include "core/frame_timer.h"
+#include "core/num_util.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
-
-namespace {
-
-// Moves value toward target by step and stops exactly on it.
-void moveToward(float& value, float target, float step)
-{
-    if (value < target) {
-        value += step;
-        if (value > target)
-            value = target;
-    }
-    if (value > target) {
-        value -= step;
-        if (value < target)
-            value = target;
-    }
-}
-
-} // namespace
 
 void TEkran::_drawGui()
 {

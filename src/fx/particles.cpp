@@ -1,6 +1,7 @@
 #include "fx/particles.h"
 
 #include "core/frame_timer.h"
+#include "core/num_util.h"
 #include "gui/gui_object.h"
 #include "match3/main_game.h"
 
@@ -142,16 +143,7 @@ void TParticle::stepAlpha(int now)
 
 void TParticle::stepScale()
 {
-    if (s < ds) {
-        s += sSpeed * frameDelta;
-        if (s > ds)
-            s = ds;
-    }
-    if (s > ds) {
-        s -= sSpeed * frameDelta;
-        if (s < ds)
-            s = ds;
-    }
+    moveToward(s, ds, sSpeed * frameDelta);
 }
 
 void TParticle::clampAlphaAndScale()
