@@ -45,6 +45,14 @@ void TEkran::_updateGui()
     Gui->update();
 }
 
+void TEkran::_runFrame()
+{
+    plat::cls();
+    update();
+    draw();
+    plat::flip();
+}
+
 plat::Pixmap TEkran::_getMyScreen()
 {
     plat::cls();

@@ -41,6 +41,8 @@ public:
     // Forces every widget's alpha (and its target) to the screen's alpha, then updates the layout.
     virtual void _updateGui();
     virtual void update() {}
+    // One frame of a modal loop: clear, update, draw and show it.
+    void _runFrame();
     // The screen as drawn by draw(), grabbed from the back buffer.
     virtual plat::Pixmap _getMyScreen();
     virtual void STANDARD_DATA();

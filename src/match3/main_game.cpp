@@ -243,10 +243,7 @@ String TMainGame::mainLoop()
         return u"MAIN-MENU";
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKEYBOARD();
         if (fade == 1.f && dFade == 1.f)

@@ -222,10 +222,7 @@ String TMainMenu::mainLoop()
 {
     prepare();
     while (_exit == 0) {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         if (!menuLinks::hasProfile() && lPer == 1) {
             menuLinks::createNewProfile();
             resetCreditsTime();

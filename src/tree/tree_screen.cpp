@@ -135,10 +135,7 @@ String TTreeScreen::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKEYBOARD();
         _controlMOUSE();
