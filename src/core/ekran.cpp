@@ -5,6 +5,14 @@
 #include "gui/gui.h"
 #include "gui/mouse.h"
 
+void flushInput()
+{
+    plat::flushMouse();
+    plat::flushKeys();
+    if (mouse)
+        mouse->clear();
+}
+
 void TEkran::_drawGui()
 {
     if (Gui)

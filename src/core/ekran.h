@@ -51,3 +51,6 @@ public:
     bool fadedToBlack() const { return fade == 1.f && dFade == 1.f; }
     bool fadedOut() const { return dAlpha == 0.f && alpha == 0.f; }
 };
+
+// Drops pending clicks and key presses so a dialog does not act on the ones that opened it.
+void flushInput();

@@ -21,10 +21,7 @@ void TPickMode::prepare()
     if (!gui)
         gui = createGui();
     gui->getItem(u"no")->setState(1, 1);
-    plat::flushMouse();
-    plat::flushKeys();
-    if (mouse)
-        mouse->clear();
+    flushInput();
 }
 
 void TPickMode::draw()

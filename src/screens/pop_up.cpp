@@ -38,10 +38,7 @@ void TPopUp::prepare(const String& text, TEkran* screen, int withNo)
     gui->getItem(u"no")->setState(withNo, withNo);
     gui->getItemAs<TText>(u"t1")->_txt = text;
     oblicz();
-    plat::flushMouse();
-    plat::flushKeys();
-    if (mouse)
-        mouse->clear();
+    flushInput();
 }
 
 void TPopUp::draw()
