@@ -5,6 +5,7 @@
 #include "gui/gui.h"
 #include "gui/mouse.h"
 #include "screens/main_menu.h"
+#include "screens/pop_up.h"
 
 std::shared_ptr<TPickMode> pickMode;
 
@@ -26,12 +27,7 @@ void TPickMode::prepare()
 
 void TPickMode::draw()
 {
-    if (ekran)
-        ekran->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setRotation(0);
-    gui->draw();
+    drawDialogOver(ekran, *gui);
     plat::setColor(255, 255, 255);
     plat::setScale(1, 1);
     _drawMouse();
@@ -48,9 +44,8 @@ int TPickMode::mainLoop()
         gui->update();
         draw();
         plat::flip();
-        if (gui->clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
-            return 1;
-        if (gui->clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
-            return 0;
+        const int answer = yesNoAnswer(*gui);
+        if (answer >= 0)
+            return answer;
     }
 }

@@ -43,12 +43,26 @@ void TPopUp::prepare(const String& text, TEkran* screen, int withNo)
 
 void TPopUp::draw()
 {
-    if (ekran)
-        ekran->draw();
+    drawDialogOver(ekran, *gui);
+}
+
+int yesNoAnswer(TGui& gui)
+{
+    if (gui.clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
+        return 1;
+    if (gui.clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
+        return 0;
+    return -1;
+}
+
+void drawDialogOver(TEkran* behind, TGui& gui)
+{
+    if (behind)
+        behind->draw();
     plat::setColor(255, 255, 255);
     plat::setAlpha(1);
     plat::setRotation(0);
-    gui->draw();
+    gui.draw();
 }
 
 int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
@@ -64,10 +78,9 @@ int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
         if (mouse)
             mouse->draw();
         plat::flip();
-        if (gui->clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
-            return 1;
-        if (gui->clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
-            return 0;
+        const int answer = yesNoAnswer(*gui);
+        if (answer >= 0)
+            return answer;
     }
 }
 
