@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isTrue(const String& value)
-{
-    return upper(value) == u"TRUE";
-}
-
-} // namespace
-
 std::vector<String> TVEXAnimation::_pobierzDeklaracje(const String& schema)
 {
     const String text = trim(schema);
@@ -192,9 +183,9 @@ std::shared_ptr<TVEXAnimation> TVEXAnimation::createFromList(const String& id, c
         } else if (key == u"GFX") {
             path = removeQuotes(entry._value);
         } else if (key == u"VISIBLE") {
-            visible = isTrue(entry._value) ? 1 : 0;
+            visible = layoutFlag(entry._value);
         } else if (key == u"ACTIVE") {
-            active = isTrue(entry._value) ? 1 : 0;
+            active = layoutFlag(entry._value);
         }
     }
     return createAnimation(id, path, x, y, schema, visible, active);

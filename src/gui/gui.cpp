@@ -73,6 +73,11 @@ const SimpleDeclaration simpleDeclarations[] = {
 
 } // namespace
 
+int layoutFlag(const String& value)
+{
+    return upper(value) == u"TRUE" ? 1 : 0;
+}
+
 void TSimpleEntry::wyprintuj(const String& prefix) const
 {
     plat::printLine(prefix + _typ + u" = " + _value);

@@ -27,6 +27,9 @@ struct TSimpleEntry {
     void wyprintuj(const String& prefix) const;
 };
 
+// A layout flag such as VISIBLE or ACTIVE: 1 for "TRUE" in any letter case, else 0.
+int layoutFlag(const String& value);
+
 struct TSmallObject;
 // An item of a nested sub-declaration, in file order.
 using TLayoutToken = std::variant<TSimpleEntry, std::shared_ptr<TSmallObject>>;
