@@ -127,10 +127,7 @@ WindowPtr TWindow::CreateFromList(const String& id, const LayoutEntries& entries
     for (const TSimpleEntry& entry : entries) {
         const String key = upper(entry._typ);
         if (key == u"POSITION") {
-            const auto parts = dropEmptyStrings(splitString(removeQuotes(entry._value), u" "));
-            for (size_t i = 0; i < 4 && i < parts.size(); ++i) {
-                pos[i] = toInt(trim(parts[i]));
-            }
+            layoutInts(entry._value, pos, 4);
         } else if (key == u"THEME") {
             theme = findTheme(entry._value, gui);
         } else if (key == u"VISIBLE") {
