@@ -13,6 +13,15 @@ void flushInput()
         mouse->clear();
 }
 
+void resetDrawState()
+{
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
+    plat::setBlend(plat::ALPHABLEND);
+    plat::setRotation(0.f);
+    plat::setScale(1.f, 1.f);
+}
+
 void TEkran::_drawGui()
 {
     if (Gui)

@@ -54,3 +54,5 @@ public:
 
 // Drops pending clicks and key presses so a dialog does not act on the ones that opened it.
 void flushInput();
+// White, opaque, alpha-blended, unrotated and unscaled: the drawing state screens start from.
+void resetDrawState();

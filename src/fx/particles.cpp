@@ -1,5 +1,6 @@
 #include "fx/particles.h"
 
+#include "core/ekran.h"
 #include "core/frame_timer.h"
 #include "core/num_util.h"
 #include "gui/gui_object.h"
@@ -634,11 +635,7 @@ void drawParticles(const ParticleList& list)
     if (!particlesOn)
         return;
     walk(orDefault(list), [](TParticle& p) { p.draw(); });
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setRotation(0);
-    plat::setScale(1, 1);
+    resetDrawState();
 }
 
 void updateParticlesAlways(const ParticleList& list)
