@@ -3,6 +3,7 @@
 #include "core/ekran.h"
 #include "core/frame_timer.h"
 #include "core/num_util.h"
+#include "fx/list_walk.h"
 #include "gui/gui_object.h"
 #include "match3/main_game.h"
 
@@ -71,22 +72,6 @@ std::shared_ptr<T> enlist(const std::shared_ptr<T>& p, const ParticleList& list)
         list->push_back(p);
     }
     return p;
-}
-
-// Calls fn on every particle, front to back; a particle may remove itself (or
-// add new ones at the end) meanwhile.
-template <class Fn>
-void walk(const ParticleList& list, Fn fn)
-{
-    if (!list)
-        return;
-    const ParticleList keep = list;
-    for (auto it = keep->begin(); it != keep->end();) {
-        const std::shared_ptr<TParticle> p = *it;
-        ++it;
-        if (p)
-            fn(*p);
-    }
 }
 
 float quadratic(float from, float control, float to, float t)
@@ -627,20 +612,20 @@ void updateParticles(const ParticleList& list)
 {
     if (!particlesOn)
         return;
-    walk(orDefault(list), [](TParticle& p) { p.update(); });
+    walkList(orDefault(list), [](TParticle& p) { p.update(); });
 }
 
 void drawParticles(const ParticleList& list)
 {
     if (!particlesOn)
         return;
-    walk(orDefault(list), [](TParticle& p) { p.draw(); });
+    walkList(orDefault(list), [](TParticle& p) { p.draw(); });
     resetDrawState();
 }
 
 void updateParticlesAlways(const ParticleList& list)
 {
-    walk(list ? list : auxParticles, [](TParticle& p) { p.update(); });
+    walkList(list ? list : auxParticles, [](TParticle& p) { p.update(); });
 }
 
 void loadParticleImages()
