@@ -22,6 +22,14 @@ int mouseOnLayer()
 
 int ix(float v) { return truncToInt(v); }
 
+// Baubles and ornaments: drawn tilted by their wobble, leaving the rotation at 0.
+void drawSwinging(const TElementChoinki& e, float dx, float dy)
+{
+    if (e.data)
+        e.data->drawWithHandle(ix(e.x + dx), ix(e.y + dy), nullptr, e.rotation());
+    plat::setRotation(0.f);
+}
+
 } // namespace
 
 String TElementChoinki::getPosString() const
@@ -99,9 +107,7 @@ void TBombka::draw()
 
 void TBombka::drawM(float dx, float dy)
 {
-    if (data)
-        data->drawWithHandle(ix(x + dx), ix(y + dy), nullptr, rotation());
-    plat::setRotation(0.f);
+    drawSwinging(*this, dx, dy);
 }
 
 void TOzdobka::draw()
@@ -111,9 +117,7 @@ void TOzdobka::draw()
 
 void TOzdobka::drawM(float dx, float dy)
 {
-    if (data)
-        data->drawWithHandle(ix(x + dx), ix(y + dy), nullptr, rotation());
-    plat::setRotation(0.f);
+    drawSwinging(*this, dx, dy);
 }
 
 int TOzdobka::update()
