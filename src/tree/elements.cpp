@@ -100,19 +100,9 @@ void TElementChoinki::moveMe()
     per = 0.5f;
 }
 
-void TBombka::draw()
-{
-    drawM(0.f, 0.f);
-}
-
 void TBombka::drawM(float dx, float dy)
 {
     drawSwinging(*this, dx, dy);
-}
-
-void TOzdobka::draw()
-{
-    drawM(0.f, 0.f);
 }
 
 void TOzdobka::drawM(float dx, float dy)
@@ -136,11 +126,6 @@ void TOzdobka::_updateMyParticles()
     time = now + plat::rand(700, 2000);
     spawnColorDust(ix(x + static_cast<float>(data->getXAd())), ix(y + static_cast<float>(data->getYAd())),
                    createRGB(plat::rand(0, 255), plat::rand(0, 255), plat::rand(0, 255)));
-}
-
-void TLampka::draw()
-{
-    drawM(0.f, 0.f);
 }
 
 void TLampka::drawM(float dx, float dy)
@@ -177,11 +162,6 @@ void TLampka::_updateLight()
     }
 }
 
-void TDekor::draw()
-{
-    drawM(0.f, 0.f);
-}
-
 void TDekor::drawM(float dx, float dy)
 {
     plat::setRotation(0.f);
@@ -197,11 +177,6 @@ int TDekor::update()
 String TLancuch::getPosString() const
 {
     return plat::floatText(x1) + u" " + plat::floatText(y1) + u" " + plat::floatText(x2) + u" " + plat::floatText(y2);
-}
-
-void TLancuch::draw()
-{
-    drawM(0.f, 0.f);
 }
 
 void TLancuch::drawM(float dx, float dy)
