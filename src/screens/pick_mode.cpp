@@ -1,9 +1,7 @@
 #include "screens/pick_mode.h"
 
-#include "core/frame_timer.h"
 #include "gui/bmfont.h"
 #include "gui/gui.h"
-#include "gui/mouse.h"
 #include "screens/main_menu.h"
 #include "screens/pop_up.h"
 
@@ -38,10 +36,7 @@ int TPickMode::mainLoop()
     prepare();
     for (;;) {
         plat::cls();
-        updateFrameDelta();
-        if (mouse)
-            mouse->update();
-        gui->update();
+        updateYesNoDialog(*gui);
         draw();
         plat::flip();
         const int answer = yesNoAnswer(*gui);

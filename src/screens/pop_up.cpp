@@ -46,6 +46,14 @@ void TPopUp::draw()
     drawDialogOver(ekran, *gui);
 }
 
+void updateYesNoDialog(TGui& gui)
+{
+    updateFrameDelta();
+    if (mouse)
+        mouse->update();
+    gui.update();
+}
+
 int yesNoAnswer(TGui& gui)
 {
     if (gui.clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
@@ -70,10 +78,7 @@ int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
     prepare(text, screen, withNo);
     for (;;) {
         plat::cls();
-        updateFrameDelta();
-        if (mouse)
-            mouse->update();
-        gui->update();
+        updateYesNoDialog(*gui);
         draw();
         if (mouse)
             mouse->draw();
