@@ -1,27 +1,26 @@
 #include "core/ekran.h"
 
 #include "core/frame_timer.h"
+#include "core/num_util.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
 
-namespace {
-
-// Moves value toward target by step and stops exactly on it.
-void moveToward(float& value, float target, float step)
+void flushInput()
 {
-    if (value < target) {
-        value += step;
-        if (value > target)
-            value = target;
-    }
-    if (value > target) {
-        value -= step;
-        if (value < target)
-            value = target;
-    }
+    plat::flushMouse();
+    plat::flushKeys();
+    if (mouse)
+        mouse->clear();
 }
 
-} // namespace
+void resetDrawState()
+{
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
+    plat::setBlend(plat::ALPHABLEND);
+    plat::setRotation(0.f);
+    plat::setScale(1.f, 1.f);
+}
 
 void TEkran::_drawGui()
 {
@@ -61,6 +60,14 @@ void TEkran::_updateGui()
         return;
     Gui->setGuiAlpha(alpha);
     Gui->update();
+}
+
+void TEkran::_runFrame()
+{
+    plat::cls();
+    update();
+    draw();
+    plat::flip();
 }
 
 plat::Pixmap TEkran::_getMyScreen()

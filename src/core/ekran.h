@@ -41,6 +41,8 @@ public:
     // Forces every widget's alpha (and its target) to the screen's alpha, then updates the layout.
     virtual void _updateGui();
     virtual void update() {}
+    // One frame of a modal loop: clear, update, draw and show it.
+    void _runFrame();
     // The screen as drawn by draw(), grabbed from the back buffer.
     virtual plat::Pixmap _getMyScreen();
     virtual void STANDARD_DATA();
@@ -49,3 +51,8 @@ public:
     bool fadedToBlack() const { return fade == 1.f && dFade == 1.f; }
     bool fadedOut() const { return dAlpha == 0.f && alpha == 0.f; }
 };
+
+// Drops pending clicks and key presses so a dialog does not act on the ones that opened it.
+void flushInput();
+// White, opaque, alpha-blended, unrotated and unscaled: the drawing state screens start from.
+void resetDrawState();

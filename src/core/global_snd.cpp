@@ -209,22 +209,29 @@ void TGlobalSnd::setMusicVol(float volume)
     musicVol = volume;
 }
 
-MusicData TGlobalSnd::getMusicData(const String& id) const
+namespace {
+
+// The first entry whose id matches in any letter case; null when none does.
+template <class List>
+typename List::value_type findById(const List& list, const String& id)
 {
     const String wanted = upper(id);
-    for (const auto& track : musics)
-        if (upper(track->id) == wanted)
-            return track;
+    for (const auto& item : list)
+        if (upper(item->id) == wanted)
+            return item;
     return nullptr;
+}
+
+} // namespace
+
+MusicData TGlobalSnd::getMusicData(const String& id) const
+{
+    return findById(musics, id);
 }
 
 SoundData TGlobalSnd::getSoundData(const String& id) const
 {
-    const String wanted = upper(id);
-    for (const auto& sound : sounds)
-        if (upper(sound->id) == wanted)
-            return sound;
-    return nullptr;
+    return findById(sounds, id);
 }
 
 int TGlobalSnd::mustPlayNewMusic()

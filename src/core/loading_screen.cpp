@@ -97,38 +97,33 @@ void drawOverlay(float a)
     plat::setAlpha(1.f);
 }
 
+// Settles the frame clock, then moves the black overlay from `a` in direction
+// `dir` (1 darker, -1 lighter) over the loading picture until it is past the end.
+void fadeOverlay(TLoadingScreen& screen, float a, float dir)
+{
+    for (int i = 0; i < settleFrames; ++i)
+        updateFrameDelta();
+    plat::setBlend(plat::ALPHABLEND);
+    do {
+        plat::cls();
+        updateFrameDelta();
+        screen.draw2();
+        a += dir * fadeStep * frameDelta;
+        drawOverlay(a);
+        plat::flip();
+    } while (dir < 0.f ? a >= 0.f : a <= 1.f);
+}
+
 } // namespace
 
 void TLoadingScreen::fadeMeUp()
 {
-    for (int i = 0; i < settleFrames; ++i)
-        updateFrameDelta();
-    plat::setBlend(plat::ALPHABLEND);
-    float a = 1.f;
-    do {
-        plat::cls();
-        updateFrameDelta();
-        draw2();
-        a -= fadeStep * frameDelta;
-        drawOverlay(a);
-        plat::flip();
-    } while (a >= 0.f);
+    fadeOverlay(*this, 1.f, -1.f);
 }
 
 void TLoadingScreen::fadeMeDown()
 {
-    for (int i = 0; i < settleFrames; ++i)
-        updateFrameDelta();
-    plat::setBlend(plat::ALPHABLEND);
-    float a = 0.f;
-    do {
-        plat::cls();
-        updateFrameDelta();
-        draw2();
-        a += fadeStep * frameDelta;
-        drawOverlay(a);
-        plat::flip();
-    } while (a <= 1.f);
+    fadeOverlay(*this, 0.f, 1.f);
 }
 
 void TLoadingScreen::PART1()

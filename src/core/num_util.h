@@ -1,4 +1,5 @@
-// Number conversions for values read from data files, which may hold anything.
+// Number helpers: conversions for values read from data files, which may hold
+// anything, and the ramp every animated value uses.
 #pragma once
 
 #include <cmath>
@@ -14,4 +15,24 @@ inline int truncToInt(float v)
     if (v <= static_cast<float>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+// Moves `value` toward `target` by `step`, stopping exactly on the target.
+inline float rampToward(float value, float target, float step)
+{
+    if (value > target) {
+        value -= step;
+        if (value < target)
+            value = target;
+    } else if (value < target) {
+        value += step;
+        if (value > target)
+            value = target;
+    }
+    return value;
+}
+
+inline void moveToward(float& value, float target, float step)
+{
+    value = rampToward(value, target, step);
 }

@@ -164,10 +164,7 @@ void TOptions::mainLoop(TEkran* screen)
     dAlpha = 1.f;
     alpha = 0.f;
     for (;;) {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         if (plat::keyHit(KEY_ESCAPE) > 0 || (Gui && Gui->clickedItem(u"ok")))
             dAlpha = 0.f;
         if (Gui && (Gui->clickedItem(u"on") || Gui->clickedItem(u"off")))

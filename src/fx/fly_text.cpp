@@ -1,6 +1,7 @@
 #include "fx/fly_text.h"
 
 #include "core/frame_timer.h"
+#include "fx/list_walk.h"
 #include "fx/particles.h"
 #include "gui/bmfont.h"
 #include "gui/gui_object.h"
@@ -157,15 +158,7 @@ std::shared_ptr<TFlyText> createFlyText(const String& text, const std::shared_pt
 
 void updateFlyTexts()
 {
-    const FlyTextList texts = flyTexts;
-    if (!texts)
-        return;
-    for (auto it = texts->begin(); it != texts->end();) {
-        const std::shared_ptr<TFlyText> t = *it;
-        ++it;
-        if (t)
-            t->update();
-    }
+    walkList(flyTexts, [](TFlyText& t) { t.update(); });
 }
 
 void drawFlyTexts()

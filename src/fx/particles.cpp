@@ -1,6 +1,9 @@
 #include "fx/particles.h"
 
+#include "core/ekran.h"
 #include "core/frame_timer.h"
+#include "core/num_util.h"
+#include "fx/list_walk.h"
 #include "gui/gui_object.h"
 #include "match3/main_game.h"
 
@@ -71,22 +74,6 @@ std::shared_ptr<T> enlist(const std::shared_ptr<T>& p, const ParticleList& list)
     return p;
 }
 
-// Calls fn on every particle, front to back; a particle may remove itself (or
-// add new ones at the end) meanwhile.
-template <class Fn>
-void walk(const ParticleList& list, Fn fn)
-{
-    if (!list)
-        return;
-    const ParticleList keep = list;
-    for (auto it = keep->begin(); it != keep->end();) {
-        const std::shared_ptr<TParticle> p = *it;
-        ++it;
-        if (p)
-            fn(*p);
-    }
-}
-
 float quadratic(float from, float control, float to, float t)
 {
     return from + 2 * t * (control - from) + t * t * (to - 2 * control + from);
@@ -142,16 +129,7 @@ void TParticle::stepAlpha(int now)
 
 void TParticle::stepScale()
 {
-    if (s < ds) {
-        s += sSpeed * frameDelta;
-        if (s > ds)
-            s = ds;
-    }
-    if (s > ds) {
-        s -= sSpeed * frameDelta;
-        if (s < ds)
-            s = ds;
-    }
+    moveToward(s, ds, sSpeed * frameDelta);
 }
 
 void TParticle::clampAlphaAndScale()
@@ -634,24 +612,20 @@ void updateParticles(const ParticleList& list)
 {
     if (!particlesOn)
         return;
-    walk(orDefault(list), [](TParticle& p) { p.update(); });
+    walkList(orDefault(list), [](TParticle& p) { p.update(); });
 }
 
 void drawParticles(const ParticleList& list)
 {
     if (!particlesOn)
         return;
-    walk(orDefault(list), [](TParticle& p) { p.draw(); });
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setRotation(0);
-    plat::setScale(1, 1);
+    walkList(orDefault(list), [](TParticle& p) { p.draw(); });
+    resetDrawState();
 }
 
 void updateParticlesAlways(const ParticleList& list)
 {
-    walk(list ? list : auxParticles, [](TParticle& p) { p.update(); });
+    walkList(list ? list : auxParticles, [](TParticle& p) { p.update(); });
 }
 
 void loadParticleImages()

@@ -1,6 +1,7 @@
 #include "fx/snow.h"
 
 #include "core/frame_timer.h"
+#include "fx/list_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,15 +91,7 @@ std::shared_ptr<TSnow> createSnowFlake(int x, int y, int z, int koniec)
 
 void updateSnow(const SnowList& list)
 {
-    const SnowList flakes = list ? list : snowFlakes;
-    if (!flakes)
-        return;
-    for (auto it = flakes->begin(); it != flakes->end();) {
-        const std::shared_ptr<TSnow> f = *it;
-        ++it;
-        if (f)
-            f->update();
-    }
+    walkList(list ? list : snowFlakes, [](TSnow& f) { f.update(); });
 }
 
 void drawSnow(const SnowList& list)

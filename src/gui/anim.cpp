@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isTrue(const String& value)
-{
-    return upper(value) == u"TRUE";
-}
-
-} // namespace
-
 std::vector<String> TVEXAnimation::_pobierzDeklaracje(const String& schema)
 {
     const String text = trim(schema);
@@ -171,8 +162,7 @@ void TVEXAnimation::draw(float dx, float dy)
 
 std::shared_ptr<TVEXAnimation> TVEXAnimation::createFromList(const String& id, const LayoutEntries& entries)
 {
-    float x = 0;
-    float y = 0;
+    int pos[2] = {0, 0};
     String schema;
     String path;
     int visible = 1;
@@ -180,24 +170,18 @@ std::shared_ptr<TVEXAnimation> TVEXAnimation::createFromList(const String& id, c
     for (const TSimpleEntry& entry : entries) {
         const String key = upper(entry._typ);
         if (key == u"POSITION") {
-            const auto parts = dropEmptyStrings(splitString(removeQuotes(entry._value), u" "));
-            if (!parts.empty()) {
-                x = static_cast<float>(toInt(trim(parts[0])));
-            }
-            if (parts.size() > 1) {
-                y = static_cast<float>(toInt(trim(parts[1])));
-            }
+            layoutInts(entry._value, pos, 2);
         } else if (key == u"SCHEMAT") {
             schema = removeQuotes(entry._value);
         } else if (key == u"GFX") {
             path = removeQuotes(entry._value);
         } else if (key == u"VISIBLE") {
-            visible = isTrue(entry._value) ? 1 : 0;
+            visible = layoutFlag(entry._value);
         } else if (key == u"ACTIVE") {
-            active = isTrue(entry._value) ? 1 : 0;
+            active = layoutFlag(entry._value);
         }
     }
-    return createAnimation(id, path, x, y, schema, visible, active);
+    return createAnimation(id, path, static_cast<float>(pos[0]), static_cast<float>(pos[1]), schema, visible, active);
 }
 
 std::shared_ptr<TVEXAnimation> createAnimation(const String& id, const String& gfxPath, float x, float y,

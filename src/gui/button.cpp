@@ -259,9 +259,9 @@ ButtonPtr TButton::CreateFromList(const String& name, const LayoutEntries& entri
         } else if (key == u"OUTLINE") {
             outline = value == u"NONE" ? nullptr : parseColour(value);
         } else if (key == u"VISIBLE") {
-            visible = upper(value) == u"TRUE" ? 1 : 0;
+            visible = layoutFlag(value);
         } else if (key == u"ACTIVE") {
-            active = upper(value) == u"TRUE" ? 1 : 0;
+            active = layoutFlag(value);
         }
     }
 

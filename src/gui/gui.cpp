@@ -74,6 +74,18 @@ const SimpleDeclaration simpleDeclarations[] = {
 
 } // namespace
 
+int layoutFlag(const String& value)
+{
+    return upper(value) == u"TRUE" ? 1 : 0;
+}
+
+void layoutInts(const String& value, int* out, size_t count)
+{
+    const auto parts = dropEmptyStrings(splitString(removeQuotes(value), u" "));
+    for (size_t i = 0; i < count && i < parts.size(); ++i)
+        out[i] = toInt(trim(parts[i]));
+}
+
 void TSimpleEntry::wyprintuj(const String& prefix) const
 {
     plat::printLine(prefix + _typ + u" = " + _value);

@@ -27,6 +27,12 @@ struct TSimpleEntry {
     void wyprintuj(const String& prefix) const;
 };
 
+// A layout flag such as VISIBLE or ACTIVE: 1 for "TRUE" in any letter case, else 0.
+int layoutFlag(const String& value);
+// The first `count` whole numbers of a value such as POSITION, split on spaces
+// with empty pieces skipped; slots without a number keep what they hold.
+void layoutInts(const String& value, int* out, size_t count);
+
 struct TSmallObject;
 // An item of a nested sub-declaration, in file order.
 using TLayoutToken = std::variant<TSimpleEntry, std::shared_ptr<TSmallObject>>;

@@ -22,22 +22,6 @@ bool hasKindUpdate(int kind)
     }
 }
 
-float rampToward(float value, float target, float step)
-{
-    if (value > target) {
-        value -= step;
-        if (value < target) {
-            value = target;
-        }
-    } else if (value < target) {
-        value += step;
-        if (value > target) {
-            value = target;
-        }
-    }
-    return value;
-}
-
 void TDim::update()
 {
     x1 = x;

@@ -4,6 +4,7 @@
 // per frame unit and stop exactly on them.
 #pragma once
 
+#include "core/num_util.h"
 #include "platform/ustring.h"
 
 #include <memory>
@@ -94,5 +95,3 @@ public:
 
 using GuiObjectPtr = std::shared_ptr<TGuiObject>;
 
-// Moves `value` toward `target` by `step`, stopping exactly on the target.
-float rampToward(float value, float target, float step);

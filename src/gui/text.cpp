@@ -150,9 +150,9 @@ std::shared_ptr<TText> TText::createFromList(const String& id, const LayoutEntri
         } else if (key == u"FONT") {
             font = fontOf(value, gui);
         } else if (key == u"VISIBLE") {
-            visible = upper(value) == u"TRUE" ? 1 : 0;
+            visible = layoutFlag(value);
         } else if (key == u"ACTIVE") {
-            active = upper(value) == u"TRUE" ? 1 : 0;
+            active = layoutFlag(value);
         } else if (key == u"SHADOW") {
             const std::vector<String> parts = numbers(value);
             shadow = createRGB(numberAt(parts, 0, 0), numberAt(parts, 1, 0), numberAt(parts, 2, 0));
@@ -248,9 +248,9 @@ std::shared_ptr<TTextEntry> TTextEntry::createFromList(const String& id, const L
         } else if (key == u"FONT") {
             font = fontOf(value, gui);
         } else if (key == u"VISIBLE") {
-            visible = upper(value) == u"TRUE" ? 1 : 0;
+            visible = layoutFlag(value);
         } else if (key == u"ACTIVE") {
-            active = upper(value) == u"TRUE" ? 1 : 0;
+            active = layoutFlag(value);
         }
     }
     return createTextEntry(id, font, x, y, w, maxChars, colour, visible, active);

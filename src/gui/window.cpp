@@ -21,11 +21,6 @@ int centringHeight()
     return screenHeight > 0 ? screenHeight : plat::graphicsHeight();
 }
 
-bool isTrue(const String& value)
-{
-    return upper(value) == u"TRUE";
-}
-
 } // namespace
 
 void TControl::draw(float dx, float dy)
@@ -132,16 +127,13 @@ WindowPtr TWindow::CreateFromList(const String& id, const LayoutEntries& entries
     for (const TSimpleEntry& entry : entries) {
         const String key = upper(entry._typ);
         if (key == u"POSITION") {
-            const auto parts = dropEmptyStrings(splitString(removeQuotes(entry._value), u" "));
-            for (size_t i = 0; i < 4 && i < parts.size(); ++i) {
-                pos[i] = toInt(trim(parts[i]));
-            }
+            layoutInts(entry._value, pos, 4);
         } else if (key == u"THEME") {
             theme = findTheme(entry._value, gui);
         } else if (key == u"VISIBLE") {
-            visible = isTrue(entry._value) ? 1 : 0;
+            visible = layoutFlag(entry._value);
         } else if (key == u"ACTIVE") {
-            active = isTrue(entry._value) ? 1 : 0;
+            active = layoutFlag(entry._value);
         }
     }
     return createWindow(id, pos[0], pos[1], pos[2], pos[3], theme, 0, 0, visible, active);

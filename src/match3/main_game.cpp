@@ -243,10 +243,7 @@ String TMainGame::mainLoop()
         return u"MAIN-MENU";
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKEYBOARD();
         if (fade == 1.f && dFade == 1.f)
@@ -518,11 +515,7 @@ void TMainGame::draw()
 
 void TMainGame::_drawBack()
 {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setRotation(0.f);
-    plat::setScale(1.f, 1.f);
+    resetDrawState();
 }
 
 void TMainGame::_drawGame()
@@ -566,11 +559,7 @@ void TMainGame::_drawGui()
         if (y < -90.f)
             y = -90.f;
     }
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setRotation(0.f);
-    plat::setScale(1.f, 1.f);
+    resetDrawState();
     if (top)
         plat::drawImage(top, 0.f, y, 0);
     if (Gui) {

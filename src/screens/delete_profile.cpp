@@ -55,10 +55,7 @@ int TDeleteProfile::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         if (alpha == 1) {
             if (Gui->clickedItem(u"OK") || plat::keyHit(plat::key::Enter) > 0) {
                 wynik = 1;

@@ -51,10 +51,7 @@ String TEnterText::mainloop(TEkran* screen, const String& title, const String& t
 {
     prepare(screen, title, text, hideCancel);
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKeyboard();
     } while (!fadedOut());

@@ -26,10 +26,7 @@ String TInGameMenu::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKEYBOARD();
         if (fadedOut())

@@ -30,10 +30,7 @@ String TLoseScreen::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         if (alpha > 0.f && dAlpha == 1.f) {
             if (Gui->clickedItem(u"RESTART"))
                 goRESTART();

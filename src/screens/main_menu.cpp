@@ -60,11 +60,7 @@ void TMainMenu::resetCreditsTime()
 
 void TMainMenu::_drawBack()
 {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setRotation(0);
-    plat::setScale(1, 1);
+    resetDrawState();
     menuLinks::drawTreeScene();
     drawSnow();
 }
@@ -222,10 +218,7 @@ String TMainMenu::mainLoop()
 {
     prepare();
     while (_exit == 0) {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         if (!menuLinks::hasProfile() && lPer == 1) {
             menuLinks::createNewProfile();
             resetCreditsTime();

@@ -1,10 +1,9 @@
 #include "screens/pick_mode.h"
 
-#include "core/frame_timer.h"
 #include "gui/bmfont.h"
 #include "gui/gui.h"
-#include "gui/mouse.h"
 #include "screens/main_menu.h"
+#include "screens/pop_up.h"
 
 std::shared_ptr<TPickMode> pickMode;
 
@@ -21,20 +20,12 @@ void TPickMode::prepare()
     if (!gui)
         gui = createGui();
     gui->getItem(u"no")->setState(1, 1);
-    plat::flushMouse();
-    plat::flushKeys();
-    if (mouse)
-        mouse->clear();
+    flushInput();
 }
 
 void TPickMode::draw()
 {
-    if (ekran)
-        ekran->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setRotation(0);
-    gui->draw();
+    drawDialogOver(ekran, *gui);
     plat::setColor(255, 255, 255);
     plat::setScale(1, 1);
     _drawMouse();
@@ -45,15 +36,11 @@ int TPickMode::mainLoop()
     prepare();
     for (;;) {
         plat::cls();
-        updateFrameDelta();
-        if (mouse)
-            mouse->update();
-        gui->update();
+        updateYesNoDialog(*gui);
         draw();
         plat::flip();
-        if (gui->clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
-            return 1;
-        if (gui->clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
-            return 0;
+        const int answer = yesNoAnswer(*gui);
+        if (answer >= 0)
+            return answer;
     }
 }

@@ -38,20 +38,39 @@ void TPopUp::prepare(const String& text, TEkran* screen, int withNo)
     gui->getItem(u"no")->setState(withNo, withNo);
     gui->getItemAs<TText>(u"t1")->_txt = text;
     oblicz();
-    plat::flushMouse();
-    plat::flushKeys();
-    if (mouse)
-        mouse->clear();
+    flushInput();
 }
 
 void TPopUp::draw()
 {
-    if (ekran)
-        ekran->draw();
+    drawDialogOver(ekran, *gui);
+}
+
+void updateYesNoDialog(TGui& gui)
+{
+    updateFrameDelta();
+    if (mouse)
+        mouse->update();
+    gui.update();
+}
+
+int yesNoAnswer(TGui& gui)
+{
+    if (gui.clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
+        return 1;
+    if (gui.clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
+        return 0;
+    return -1;
+}
+
+void drawDialogOver(TEkran* behind, TGui& gui)
+{
+    if (behind)
+        behind->draw();
     plat::setColor(255, 255, 255);
     plat::setAlpha(1);
     plat::setRotation(0);
-    gui->draw();
+    gui.draw();
 }
 
 int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
@@ -59,18 +78,14 @@ int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
     prepare(text, screen, withNo);
     for (;;) {
         plat::cls();
-        updateFrameDelta();
-        if (mouse)
-            mouse->update();
-        gui->update();
+        updateYesNoDialog(*gui);
         draw();
         if (mouse)
             mouse->draw();
         plat::flip();
-        if (gui->clickedItem(u"yes") || plat::keyHit(plat::key::Enter) > 0)
-            return 1;
-        if (gui->clickedItem(u"NO") || plat::keyHit(plat::key::Escape) > 0)
-            return 0;
+        const int answer = yesNoAnswer(*gui);
+        if (answer >= 0)
+            return answer;
     }
 }
 

@@ -26,5 +26,13 @@ public:
 
 extern std::shared_ptr<TPopUp> popUp;
 
+// The yes/no dialogs' shared steps. The answer is 1 for "yes" or Enter, 0 for
+// "no" or Escape, -1 while there is none.
+int yesNoAnswer(TGui& gui);
+// A frame's refresh: only the frame timer, the mouse and the dialog's layout.
+void updateYesNoDialog(TGui& gui);
+// The screen behind (if any), then the dialog's layout over it.
+void drawDialogOver(TEkran* behind, TGui& gui);
+
 int popUpYesNo(const String& text, TEkran* screen);
 int popUpOk(const String& text, TEkran* screen);

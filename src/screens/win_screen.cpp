@@ -184,10 +184,7 @@ String TWinScreen::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         const bool clicked = mouse && mouse->leftPressed != 0;
         if (plat::keyHit(plat::key::Escape) > 0 || clicked)
             goExit();

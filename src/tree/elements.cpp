@@ -22,6 +22,14 @@ int mouseOnLayer()
 
 int ix(float v) { return truncToInt(v); }
 
+// Baubles and ornaments: drawn tilted by their wobble, leaving the rotation at 0.
+void drawSwinging(const TElementChoinki& e, float dx, float dy)
+{
+    if (e.data)
+        e.data->drawWithHandle(ix(e.x + dx), ix(e.y + dy), nullptr, e.rotation());
+    plat::setRotation(0.f);
+}
+
 } // namespace
 
 String TElementChoinki::getPosString() const
@@ -92,28 +100,14 @@ void TElementChoinki::moveMe()
     per = 0.5f;
 }
 
-void TBombka::draw()
-{
-    drawM(0.f, 0.f);
-}
-
 void TBombka::drawM(float dx, float dy)
 {
-    if (data)
-        data->drawWithHandle(ix(x + dx), ix(y + dy), nullptr, rotation());
-    plat::setRotation(0.f);
-}
-
-void TOzdobka::draw()
-{
-    drawM(0.f, 0.f);
+    drawSwinging(*this, dx, dy);
 }
 
 void TOzdobka::drawM(float dx, float dy)
 {
-    if (data)
-        data->drawWithHandle(ix(x + dx), ix(y + dy), nullptr, rotation());
-    plat::setRotation(0.f);
+    drawSwinging(*this, dx, dy);
 }
 
 int TOzdobka::update()
@@ -132,11 +126,6 @@ void TOzdobka::_updateMyParticles()
     time = now + plat::rand(700, 2000);
     spawnColorDust(ix(x + static_cast<float>(data->getXAd())), ix(y + static_cast<float>(data->getYAd())),
                    createRGB(plat::rand(0, 255), plat::rand(0, 255), plat::rand(0, 255)));
-}
-
-void TLampka::draw()
-{
-    drawM(0.f, 0.f);
 }
 
 void TLampka::drawM(float dx, float dy)
@@ -173,11 +162,6 @@ void TLampka::_updateLight()
     }
 }
 
-void TDekor::draw()
-{
-    drawM(0.f, 0.f);
-}
-
 void TDekor::drawM(float dx, float dy)
 {
     plat::setRotation(0.f);
@@ -193,11 +177,6 @@ int TDekor::update()
 String TLancuch::getPosString() const
 {
     return plat::floatText(x1) + u" " + plat::floatText(y1) + u" " + plat::floatText(x2) + u" " + plat::floatText(y2);
-}
-
-void TLancuch::draw()
-{
-    drawM(0.f, 0.f);
 }
 
 void TLancuch::drawM(float dx, float dy)

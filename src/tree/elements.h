@@ -22,7 +22,8 @@ public:
 
     // The position saved in the profile: "x y" as "%#.9g" texts.
     virtual String getPosString() const;
-    virtual void draw() {}
+    // Drawn where it stands; drawM draws it shifted by (dx, dy).
+    virtual void draw() { drawM(0.f, 0.f); }
     virtual void drawM(float, float) {}
     // 1 when the mouse is on the element; starts a wobble then.
     virtual int _updateOver();
@@ -41,7 +42,6 @@ using ElementList = std::list<ElementChoinki>;
 
 class TBombka : public TElementChoinki {
 public:
-    void draw() override;
     void drawM(float dx, float dy) override;
 };
 
@@ -49,7 +49,6 @@ class TOzdobka : public TElementChoinki {
 public:
     int time = 0; // clock ms of the next sparkle
 
-    void draw() override;
     void drawM(float dx, float dy) override;
     int update() override;
     virtual void _updateMyParticles();
@@ -60,7 +59,6 @@ public:
     float a = 0.5f;  // glow alpha
     float da = 0.3f; // its target
 
-    void draw() override;
     void drawM(float dx, float dy) override;
     int update() override;
     virtual void _updateLight();
@@ -68,7 +66,6 @@ public:
 
 class TDekor : public TElementChoinki {
 public:
-    void draw() override;
     void drawM(float dx, float dy) override;
     int update() override;
 };
@@ -78,7 +75,6 @@ public:
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
 
     String getPosString() const override;
-    void draw() override;
     void drawM(float dx, float dy) override;
     int _updateOver() override;
 };

@@ -27,11 +27,6 @@ constexpr float PI = 3.14159265358979f;
 
 float sinDeg(float deg) { return std::sin(deg * PI / 180.f); }
 
-void moveToward(float& value, float target, float step)
-{
-    value = rampToward(value, target, step);
-}
-
 plat::Image loadMid(const String& path)
 {
     plat::Image img = plat::loadImage(path);
@@ -140,10 +135,7 @@ String TTreeScreen::mainLoop()
 {
     prepare();
     do {
-        plat::cls();
-        update();
-        draw();
-        plat::flip();
+        _runFrame();
         _controlGUI();
         _controlKEYBOARD();
         _controlMOUSE();
