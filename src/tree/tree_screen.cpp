@@ -123,6 +123,10 @@ void TTreeScreen::prepare()
     auto profile = activeTreeProfile();
     if (pickedOb && (!profile || std::find(profile->all.begin(), profile->all.end(), pickedOb) == profile->all.end()))
         pickedOb = nullptr;
+    // A product held since the last visit is paid when put: let it go when the
+    // player entering now (another profile, or a new quest) cannot pay for it.
+    if (picked && przesuwamLancuch != 1 && !canBeBought(picked))
+        picked = nullptr;
     const int n = profile ? profile->nrLeveluQuest : 0;
     if (n % 4 == 0)
         setDayTree();
@@ -278,6 +282,15 @@ void TTreeScreen::goExit()
     _dper = 0.f;
     dKoszPer = 0.f;
     wynik = u"MAIN-GAME";
+    // A chain taken from the tree has left the profile's list. Held across the
+    // visit it could be hung for free on, or refunded to, another profile's
+    // tree, and the save below would lose it: give its price back now and hold
+    // it on as a chain from the shop.
+    if (picked && przesuwamLancuch == 1) {
+        if (auto profile = activeTreeProfile())
+            profile->stars += picked->cena;
+        przesuwamLancuch = 0;
+    }
     treeTutorialKillHint();
     if (profileManager)
         profileManager->save();
