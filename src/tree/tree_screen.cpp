@@ -39,6 +39,19 @@ plat::Image loadMid(const String& path)
     return img;
 }
 
+// A chain taken from the tree has left the profile's list. Held across a visit
+// it could be hung for free on, or refunded to, another profile's tree, and the
+// profile saved on leaving would lose it: give its price back and hold it on
+// as a chain from the shop.
+void refundChainHeldFromTree(TTreeScreen& s)
+{
+    if (!s.picked || s.przesuwamLancuch != 1)
+        return;
+    if (auto profile = activeTreeProfile())
+        profile->stars += s.picked->cena;
+    s.przesuwamLancuch = 0;
+}
+
 } // namespace
 
 std::shared_ptr<TProfile> activeTreeProfile()
@@ -154,6 +167,8 @@ String TTreeScreen::mainLoop()
         if (dFade == 1.f && fade == 1.f)
             _exit = 1;
     } while (_exit == 0);
+    // Also a chain picked up while the screen was fading out.
+    refundChainHeldFromTree(*this);
     return wynik;
 }
 
@@ -282,15 +297,7 @@ void TTreeScreen::goExit()
     _dper = 0.f;
     dKoszPer = 0.f;
     wynik = u"MAIN-GAME";
-    // A chain taken from the tree has left the profile's list. Held across the
-    // visit it could be hung for free on, or refunded to, another profile's
-    // tree, and the save below would lose it: give its price back now and hold
-    // it on as a chain from the shop.
-    if (picked && przesuwamLancuch == 1) {
-        if (auto profile = activeTreeProfile())
-            profile->stars += picked->cena;
-        przesuwamLancuch = 0;
-    }
+    refundChainHeldFromTree(*this);
     treeTutorialKillHint();
     if (profileManager)
         profileManager->save();
