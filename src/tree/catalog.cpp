@@ -4,6 +4,7 @@
 #include "core/num_util.h"
 #include "gui/gui_object.h"
 
+#include <algorithm>
 #include <functional>
 
 ElementDataList bombkiCatalog;
@@ -50,7 +51,8 @@ ElementDataList loadCatalog(const KindSpec& kind)
         }
         rec->tytul = file->getString(key + u"tytul");
         rec->opis = file->getString(key + u"opis");
-        rec->cena = truncToInt(file->getFloat(key + u"cena"));
+        // A negative price would pay the player for buying and charge for a refund.
+        rec->cena = std::max(0, truncToInt(file->getFloat(key + u"cena")));
         rec->scale = file->getFloat(key + u"s");
         if (isLight) {
             auto* light = static_cast<TLampkaData*>(rec.get());

@@ -35,6 +35,12 @@ private:
     float oldX_, oldY_;
 };
 
+// x + 800 * y without int overflow for the far-off positions a broken save may hold.
+int rowKey(int x, int y)
+{
+    return truncToInt(static_cast<float>(x) + 800.f * static_cast<float>(y));
+}
+
 int queue(int layer, const TElementData& rec, int x, int y, const std::shared_ptr<TRGB>& colour, float rotation,
           float s)
 {
@@ -42,7 +48,7 @@ int queue(int layer, const TElementData& rec, int x, int y, const std::shared_pt
         return layer;
     const TRGB white;
     const TRGB& c = colour ? *colour : white;
-    zBuffer->addImage(layer, rec.gfx, x + 800 * y, x, y, rec.hx, rec.hy, 0, 1.f, c.r, c.g, c.b, rotation, s, s, -1);
+    zBuffer->addImage(layer, rec.gfx, rowKey(x, y), x, y, rec.hx, rec.hy, 0, 1.f, c.r, c.g, c.b, rotation, s, s, -1);
     return layer;
 }
 
@@ -117,7 +123,7 @@ void TLampkaData::drawLight(int x, int y, float alpha, int layer)
     const int gy = truncToInt(static_cast<float>(y) - static_cast<float>(hy) * scale * actS + static_cast<float>(lightHy) * scale);
     const int lhx = truncToInt(plat::imageHandleX(light));
     const int lhy = truncToInt(plat::imageHandleY(light));
-    auto item = zBuffer->addImage(layer, light, gx + 800 * gy, gx, gy, lhx, lhy, 0, alpha, 255, 255, 255, 0.f,
+    auto item = zBuffer->addImage(layer, light, rowKey(gx, gy), gx, gy, lhx, lhy, 0, alpha, 255, 255, 255, 0.f,
                                   scale * actS, scale * actS, -1);
     item->bb = plat::LIGHTBLEND;
 }

@@ -146,16 +146,17 @@ int TLampka::update()
 
 void TLampka::_updateLight()
 {
+    // Landing exactly on the target counts as passing it, or the glow would freeze there.
     if (a < da) {
         a += 0.02f * frameDelta;
-        if (a > da) {
+        if (a >= da) {
             a = da;
             da = plat::rnd(0.1f, 0.2f);
         }
     }
     if (a > da) {
         a -= 0.02f * frameDelta;
-        if (a < da) {
+        if (a <= da) {
             a = da;
             da = plat::rnd(0.8f, 0.9f);
         }

@@ -34,6 +34,19 @@ plat::Image loadMid(const String& path)
     return img;
 }
 
+// A chain taken from the tree has left the profile's list. Held across a visit
+// it could be hung for free on, or refunded to, another profile's tree, and the
+// profile saved on leaving would lose it: give its price back and hold it on
+// as a chain from the shop.
+void refundChainHeldFromTree(TTreeScreen& s)
+{
+    if (!s.picked || s.przesuwamLancuch != 1)
+        return;
+    if (auto profile = activeTreeProfile())
+        profile->stars += s.picked->cena;
+    s.przesuwamLancuch = 0;
+}
+
 } // namespace
 
 std::shared_ptr<TProfile> activeTreeProfile()
@@ -118,6 +131,10 @@ void TTreeScreen::prepare()
     auto profile = activeTreeProfile();
     if (pickedOb && (!profile || std::find(profile->all.begin(), profile->all.end(), pickedOb) == profile->all.end()))
         pickedOb = nullptr;
+    // A product held since the last visit is paid when put: let it go when the
+    // player entering now (another profile, or a new quest) cannot pay for it.
+    if (picked && przesuwamLancuch != 1 && !canBeBought(picked))
+        picked = nullptr;
     const int n = profile ? profile->nrLeveluQuest : 0;
     if (n % 4 == 0)
         setDayTree();
@@ -142,6 +159,8 @@ String TTreeScreen::mainLoop()
         if (dFade == 1.f && fade == 1.f)
             _exit = 1;
     } while (_exit == 0);
+    // Also a chain picked up while the screen was fading out.
+    refundChainHeldFromTree(*this);
     return wynik;
 }
 
@@ -270,6 +289,7 @@ void TTreeScreen::goExit()
     _dper = 0.f;
     dKoszPer = 0.f;
     wynik = u"MAIN-GAME";
+    refundChainHeldFromTree(*this);
     treeTutorialKillHint();
     if (profileManager)
         profileManager->save();

@@ -17,7 +17,7 @@ ZBufferItem TZBuffer::addImage(int layer, const plat::Image& img, int z, int x, 
     item->y = y;
     const float hX = plat::imageHandleX(img);
     if (z < 0 && y >= 0)
-        item->z = truncToInt(static_cast<float>(x) + hX + static_cast<float>(std::abs(z)) * SCREEN_WIDTH);
+        item->z = truncToInt(static_cast<float>(x) + hX + std::fabs(static_cast<float>(z)) * static_cast<float>(SCREEN_WIDTH));
     else
         item->z = truncToInt(static_cast<float>(x) + hX + static_cast<float>(y) * SCREEN_WIDTH);
     item->frame = frame;
@@ -61,7 +61,8 @@ void TZBuffer::sortAllLayers()
 
 int TZBuffer::sortZBuffer(const TZBufferItem& a, const TZBufferItem& b)
 {
-    return a.z - b.z;
+    // The sign of a.z - b.z, which itself could overflow for far-apart keys.
+    return (a.z > b.z) - (a.z < b.z);
 }
 
 void TZBuffer::sortLayer(int i)

@@ -51,14 +51,15 @@ protected:
 
 TEST_F(CatalogTest, ProductFileFillsRecordsAndTheKindsCatalogue)
 {
-    write("elementy_bombki.dat", "bombki {\n i = 3\n"
+    write("elementy_bombki.dat", "bombki {\n i = 4\n"
                                  " obj1 {\n id = 7\n gfx = \"pix.png\"\n handle = 3.9, 4\n tytul = \"Red\"\n"
                                  " opis = \"x\"\n cena = 5.8\n s = 0.75\n }\n"
                                  " obj2 {\n id = 7\n cena = 9\n }\n"
-                                 " obj3 {\n id = 2\n }\n}\n");
+                                 " obj3 {\n id = 2\n }\n"
+                                 " obj4 {\n id = 3\n cena = -4\n }\n}\n");
     const auto list = loadBombkiCatalog();
-    ASSERT_EQ(list.size(), 3u);
-    ASSERT_EQ(bombkiCatalog.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(bombkiCatalog.size(), 4u);
     const auto& first = list.front();
     EXPECT_EQ(first, bombkiCatalog.front());
     EXPECT_EQ(first->typ, u"BOMBKA");
@@ -70,7 +71,7 @@ TEST_F(CatalogTest, ProductFileFillsRecordsAndTheKindsCatalogue)
     EXPECT_EQ(first->tytul, u"Red");
     ASSERT_TRUE(first->gfx);
     // A record with missing entries: free, scale 0, handle at the corner, no picture.
-    const auto& bare = list.back();
+    const auto& bare = *std::next(list.begin(), 2);
     EXPECT_EQ(bare->cena, 0);
     EXPECT_EQ(bare->scale, 0.f);
     EXPECT_EQ(bare->hx, 0);
@@ -80,6 +81,8 @@ TEST_F(CatalogTest, ProductFileFillsRecordsAndTheKindsCatalogue)
     EXPECT_EQ(findBombkaData(2), bare);
     EXPECT_EQ(findBombkaData(99), nullptr);
     EXPECT_EQ(findOzdobkaData(7), nullptr);
+    // A negative price is read as free: buying must never pay the player.
+    EXPECT_EQ(list.back()->cena, 0);
 }
 
 TEST_F(CatalogTest, ChainsIgnoreHandlesAndLightsReadTheirGlow)

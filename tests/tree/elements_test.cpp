@@ -81,6 +81,12 @@ TEST_F(WobbleTest, LightGlowDimsFirstThenPulsesBetweenLowAndHigh)
     EXPECT_LE(lowest, 0.2f);
     EXPECT_GE(highest, 0.8f);
     EXPECT_LE(highest, 0.9f);
+    // A step landing exactly on the target turns the glow round there.
+    light->a = 0.5f;
+    light->da = 0.5f - 0.02f * frameDelta;
+    light->_updateLight();
+    EXPECT_EQ(light->a, 0.5f - 0.02f * frameDelta);
+    EXPECT_GE(light->da, 0.8f);
 }
 
 TEST(ChainGeometry, StampsEveryEightPixelsEndingExactlyAtTheEnd)

@@ -227,6 +227,42 @@ TEST_F(TreeShopTest, AMovedElementOfAnotherTreeIsLetGoOnEntering)
     EXPECT_EQ(treeScreen->pickedOb, nullptr);
 }
 
+TEST_F(TreeShopTest, AHeldProductTheEnteringPlayerCannotPayForIsLetGo)
+{
+    auto bauble = record<TBombkaData>(1, 40);
+    treeScreen->pickProduct(bauble);
+    treeScreen->prepare();
+    EXPECT_EQ(treeScreen->picked, bauble);  // still affordable: still held
+    profile->stars = 39;                    // another profile, or a new quest
+    treeScreen->prepare();
+    EXPECT_EQ(treeScreen->picked, nullptr);
+    frame(300, 300, 1);
+    EXPECT_TRUE(profile->all.empty());
+    EXPECT_EQ(profile->stars, 39);
+}
+
+TEST_F(TreeShopTest, AChainFromTheTreeHeldOnLeavingIsRefundedAndHeldAsFromTheShop)
+{
+    auto data = record<TLancuchData>(1, 10, 6, 6, 0, 0);
+    profile->addObject(createLancuch(data, 200, 300, 260, 300));
+    frame(200, 300, 1);
+    ASSERT_EQ(treeScreen->przesuwamLancuch, 1);
+    treeScreen->goExit();                   // the saved tree no longer has it
+    EXPECT_EQ(profile->stars, 60);
+    EXPECT_EQ(treeScreen->przesuwamLancuch, 0);
+    EXPECT_EQ(treeScreen->picked, data);
+    // Another profile entering gets no refund from the can and pays to hang it.
+    auto other = std::make_shared<TProfile>();
+    other->stars = 10;
+    profileManager->profile = other;
+    treeScreen->choinkaDay = treeScreen->choinkaNight = treeScreen->choinka;
+    treeScreen->prepare();
+    frame(220, 300, 1);
+    frame(280, 310, 1);
+    ASSERT_EQ(other->all.size(), 1u);
+    EXPECT_EQ(other->stars, 0);
+}
+
 TEST_F(TreeShopTest, DayEveryFourthLevelNightOtherwise)
 {
     treeScreen->choinkaDay[0] = tree_test::solidImage(2, 2);

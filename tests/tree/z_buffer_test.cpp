@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using tree_test::record;
@@ -28,6 +30,18 @@ TEST_F(ZBufferTest, SortKeyIsRowMajorUnlessZIsNegative)
     // Layers outside the queue take nothing.
     zb.addImage(9, img, 0, 1, 1, 0, 0, 0, 1, 255, 255, 255, 0, 1, 1, 0);
     EXPECT_TRUE(zb.layers[9].empty());
+    // Keys far apart (a broken save's positions) still sort in ascending order.
+    TZBuffer far;
+    const auto low = far.addImage(0, img, 0, 0, 3000000, 0, 0, 0, 1, 255, 255, 255, 0, 1, 1, 0);
+    const auto high = far.addImage(0, img, -5, 0, -3000000, 0, 0, 0, 1, 255, 255, 255, 0, 1, 1, 0);
+    EXPECT_EQ(low->z, std::numeric_limits<int>::max());
+    far.sortLayer(0);
+    EXPECT_EQ(far.layers[0].front(), high);
+    auto bauble = record<TBombkaData>(1, 1);
+    bauble->drawWithHandle(0, 3000000, nullptr, 0.f);
+    ASSERT_EQ(zBuffer->layers[4].size(), 1u);
+    EXPECT_EQ(zBuffer->layers[4].front()->z, std::numeric_limits<int>::max());
+    zBuffer->clearAllLayers();
 }
 
 TEST_F(ZBufferTest, LayerDrawsInKeyOrderStableForEqualKeysThenEmpties)
