@@ -371,6 +371,20 @@ void TProfileManager::goNEW()
     clicked = _profile;
 }
 
+bool TProfileManager::_activeFolderKept(const String& id) const
+{
+    // The active profile keeps its folder until OK unless its own row is being
+    // renamed away; a row deleted in this dialog leaves the folder still in use.
+    if (!profile || profile->getMyID() != id)
+        return false;
+    for (const auto& entry : _profilesList) {
+        const auto old = _oldNames.find(entry);
+        if (profileIdOf(old != _oldNames.end() ? old->second : entry->name) == id)
+            return false;
+    }
+    return true;
+}
+
 void TProfileManager::goRENAME()
 {
     if (!clicked)
@@ -383,7 +397,7 @@ void TProfileManager::goRENAME()
     const String id = profileIdOf(text);
     // Files move only at OK, and all are read before any is written, so only
     // the names the working list will keep matter.
-    if (id != profileIdOf(folderName) && _idTaken(id, clicked, false))
+    if (id != profileIdOf(folderName) && (_idTaken(id, clicked, false) || _activeFolderKept(id)))
         return;
     if (old == _oldNames.end())
         _oldNames[clicked] = clicked->name;

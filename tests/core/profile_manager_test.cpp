@@ -263,6 +263,23 @@ TEST_F(ProfileManagerTest, ANameWhoseFolderIsTakenIsRefused)
     manager->goRENAME();
     manager->goOK();
     EXPECT_EQ(listed(), (std::vector<String>{u"Ann", u"BO"}));
+    // The active profile's folder stays its own after its row was deleted: it
+    // is still the profile in play until OK, and saving it would bury the other.
+    auto ann = loadProfile(manager->getProfileData(profileIdOf(u"Ann")));
+    ann->stars = 44;
+    ann->save();
+    manager->prepare();
+    manager->clicked = row(u"BO");
+    manager->answers = {1};
+    manager->goDELETE();
+    ASSERT_EQ(manager->clicked, row(u"Ann"));
+    manager->names = {u"Bo"};
+    manager->goRENAME();
+    manager->goOK();
+    const auto next = restart();
+    ASSERT_TRUE(next->profile);
+    EXPECT_EQ(next->profile->name, u"Ann");
+    EXPECT_EQ(next->profile->stars, 44);
 }
 
 // A renamed profile keeps its data, its board and, when active, stays active;
