@@ -354,6 +354,8 @@ void TProfileManager::goNEW()
 {
     auto created = std::make_shared<TProfile>();
     created->name = _askName(mainMenu.get(), popupLine1, String(), 0);
+    // The Esc that cancelled the entry must not close this dialog as well.
+    plat::flushKeys();
     if (created->name == cancelledName)
         return;
     // Saving it would overwrite the files of the profile that owns that folder.
@@ -390,6 +392,7 @@ void TProfileManager::goRENAME()
     if (!clicked)
         return;
     const String text = _askName(this, String(), clicked->name, 1);
+    plat::flushKeys();
     if (text == cancelledName)
         return;
     const auto old = _oldNames.find(clicked);

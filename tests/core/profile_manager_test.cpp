@@ -26,10 +26,14 @@ protected:
     String _askName(TEkran*, const String& title, const String&, int) override
     {
         titles.push_back(title);
-        if (names.empty())
-            return u"//";
-        String name = names.front();
-        names.pop_front();
+        String name = names.empty() ? String(u"//") : names.front();
+        if (!names.empty())
+            names.pop_front();
+        // Esc leaves its hit behind, as the real entry reads typed characters only.
+        if (name == u"//") {
+            plat::headless::pressKey(plat::key::Escape);
+            plat::headless::releaseKey(plat::key::Escape);
+        }
         return name;
     }
     int _askDelete() override
@@ -194,6 +198,14 @@ TEST_F(ProfileManagerTest, CancelAndEscDropTheEdits)
     manager->goDELETE();
     manager->goCANCEL();
     EXPECT_EQ(listed(), (std::vector<String>{u"Ann", u"Bo"}));
+
+    // Esc in the name entry closes only the entry.
+    manager->prepare();
+    manager->clicked = row(u"Ann");
+    manager->goRENAME();
+    manager->goNEW();
+    manager->_controlKEYBOARD();
+    EXPECT_EQ(manager->dAlpha, 1.f);
 
     manager->prepare();
     manager->clicked = row(u"Ann");
