@@ -122,7 +122,17 @@ void TProfileManager::createNewProfile()
     profiles.push_back(entry);
     created->url = entry->url;
     profile = created;
-    profile->QUEST_startNew();
+    // A lost or damaged list forgets its players, not their files: a readable
+    // profile already in that folder is taken up rather than overwritten.
+    if (plat::fileType(entry->url) == 1) {
+        auto kept = loadProfile(entry);
+        if (plat::fileType(entry->url) == 1) {
+            kept->name = entry->name;
+            profile = kept;
+        }
+    }
+    if (profile == created)
+        profile->QUEST_startNew();
     save();
     plat::flushKeys();
     _refreshMenuButton();

@@ -115,7 +115,7 @@ TEST_F(ProfileManagerTest, FirstStartWritesAnEmptyListAndCreatesTheFirstProfile)
 }
 
 // Esc in the first entry, or a name whose folder another profile owns, makes
-// nothing; the main menu asks again.
+// nothing; the main menu asks again. A folder the list forgot is taken up.
 TEST_F(ProfileManagerTest, FirstEntryCancelledOrTakenCreatesNothing)
 {
     writeFile(world.profiles() / "profiles.dat",
@@ -129,6 +129,15 @@ TEST_F(ProfileManagerTest, FirstEntryCancelledOrTakenCreatesNothing)
     }
     EXPECT_EQ(listed(), std::vector<String>{u"Ann"});
     EXPECT_NE(readFile(world.folderOf("Ann") / "profile.dat").find("stars = 77"), std::string::npos);
+
+    // A list that lost her: the name she types again brings her files back.
+    fs::remove(world.profiles() / "profiles.dat");
+    restart();
+    manager->names = {u"ann"};
+    manager->createNewProfile();
+    ASSERT_TRUE(manager->profile);
+    EXPECT_EQ(std::tuple(manager->profile->name, manager->profile->stars), std::tuple(String(u"ann"), 77));
+    EXPECT_EQ(restart()->profile->stars, 77);
 }
 
 TEST_F(ProfileManagerTest, DamagedListFilesNeverCrashNorLeaveTheFolder)
