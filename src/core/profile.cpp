@@ -43,7 +43,8 @@ String profileIdOf(const TProfileData& profile)
 
 bool isProfileId(const String& id)
 {
-    return std::all_of(id.begin(), id.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+    // An empty id would make the profiles folder itself a profile's folder.
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
 String TProfileData::getMyID() const

@@ -79,7 +79,7 @@ using ProfilePtr = std::shared_ptr<TProfile>;
 // code followed by "-" ("Ann" gives "65-78-78-").
 String profileIdOf(const String& name);
 String profileIdOf(const TProfileData& profile);
-// True for a text made only of digits and "-", the only form an ID can take.
+// True for a non-empty text made only of digits and "-", the only form an ID can take.
 bool isProfileId(const String& id);
 // An entry whose url lies in profilesDir + id; the folder is created when missing.
 // An id that is not of the ID form is replaced by the ID of the name.

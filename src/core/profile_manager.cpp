@@ -122,7 +122,17 @@ void TProfileManager::createNewProfile()
     profiles.push_back(entry);
     created->url = entry->url;
     profile = created;
-    profile->QUEST_startNew();
+    // A lost or damaged list forgets its players, not their files: a readable
+    // profile already in that folder is taken up rather than overwritten.
+    if (plat::fileType(entry->url) == 1) {
+        auto kept = loadProfile(entry);
+        if (plat::fileType(entry->url) == 1) {
+            kept->name = entry->name;
+            profile = kept;
+        }
+    }
+    if (profile == created)
+        profile->QUEST_startNew();
     save();
     plat::flushKeys();
     _refreshMenuButton();
@@ -354,6 +364,8 @@ void TProfileManager::goNEW()
 {
     auto created = std::make_shared<TProfile>();
     created->name = _askName(mainMenu.get(), popupLine1, String(), 0);
+    // The Esc that cancelled the entry must not close this dialog as well.
+    plat::flushKeys();
     if (created->name == cancelledName)
         return;
     // Saving it would overwrite the files of the profile that owns that folder.
@@ -371,11 +383,26 @@ void TProfileManager::goNEW()
     clicked = _profile;
 }
 
+bool TProfileManager::_activeFolderKept(const String& id) const
+{
+    // The active profile keeps its folder until OK unless its own row is being
+    // renamed away; a row deleted in this dialog leaves the folder still in use.
+    if (!profile || profile->getMyID() != id)
+        return false;
+    for (const auto& entry : _profilesList) {
+        const auto old = _oldNames.find(entry);
+        if (profileIdOf(old != _oldNames.end() ? old->second : entry->name) == id)
+            return false;
+    }
+    return true;
+}
+
 void TProfileManager::goRENAME()
 {
     if (!clicked)
         return;
     const String text = _askName(this, String(), clicked->name, 1);
+    plat::flushKeys();
     if (text == cancelledName)
         return;
     const auto old = _oldNames.find(clicked);
@@ -383,7 +410,7 @@ void TProfileManager::goRENAME()
     const String id = profileIdOf(text);
     // Files move only at OK, and all are read before any is written, so only
     // the names the working list will keep matter.
-    if (id != profileIdOf(folderName) && _idTaken(id, clicked, false))
+    if (id != profileIdOf(folderName) && (_idTaken(id, clicked, false) || _activeFolderKept(id)))
         return;
     if (old == _oldNames.end())
         _oldNames[clicked] = clicked->name;

@@ -93,6 +93,7 @@ private:
     // True when a working entry other than except owns the folder of id; with
     // savedToo also an entry of the saved list or the active profile.
     bool _idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const;
+    bool _activeFolderKept(const String& id) const;
     // Moves the files of the renamed entries to the folders of their new names.
     void _moveRenamedProfiles();
     // Refreshes the main menu's profile button.

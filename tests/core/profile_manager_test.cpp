@@ -26,10 +26,14 @@ protected:
     String _askName(TEkran*, const String& title, const String&, int) override
     {
         titles.push_back(title);
-        if (names.empty())
-            return u"//";
-        String name = names.front();
-        names.pop_front();
+        String name = names.empty() ? String(u"//") : names.front();
+        if (!names.empty())
+            names.pop_front();
+        // Esc leaves its hit behind, as the real entry reads typed characters only.
+        if (name == u"//") {
+            plat::headless::pressKey(plat::key::Escape);
+            plat::headless::releaseKey(plat::key::Escape);
+        }
         return name;
     }
     int _askDelete() override
@@ -111,7 +115,7 @@ TEST_F(ProfileManagerTest, FirstStartWritesAnEmptyListAndCreatesTheFirstProfile)
 }
 
 // Esc in the first entry, or a name whose folder another profile owns, makes
-// nothing; the main menu asks again.
+// nothing; the main menu asks again. A folder the list forgot is taken up.
 TEST_F(ProfileManagerTest, FirstEntryCancelledOrTakenCreatesNothing)
 {
     writeFile(world.profiles() / "profiles.dat",
@@ -125,6 +129,15 @@ TEST_F(ProfileManagerTest, FirstEntryCancelledOrTakenCreatesNothing)
     }
     EXPECT_EQ(listed(), std::vector<String>{u"Ann"});
     EXPECT_NE(readFile(world.folderOf("Ann") / "profile.dat").find("stars = 77"), std::string::npos);
+
+    // A list that lost her: the name she types again brings her files back.
+    fs::remove(world.profiles() / "profiles.dat");
+    restart();
+    manager->names = {u"ann"};
+    manager->createNewProfile();
+    ASSERT_TRUE(manager->profile);
+    EXPECT_EQ(std::tuple(manager->profile->name, manager->profile->stars), std::tuple(String(u"ann"), 77));
+    EXPECT_EQ(restart()->profile->stars, 77);
 }
 
 TEST_F(ProfileManagerTest, DamagedListFilesNeverCrashNorLeaveTheFolder)
@@ -195,6 +208,14 @@ TEST_F(ProfileManagerTest, CancelAndEscDropTheEdits)
     manager->goCANCEL();
     EXPECT_EQ(listed(), (std::vector<String>{u"Ann", u"Bo"}));
 
+    // Esc in the name entry closes only the entry.
+    manager->prepare();
+    manager->clicked = row(u"Ann");
+    manager->goRENAME();
+    manager->goNEW();
+    manager->_controlKEYBOARD();
+    EXPECT_EQ(manager->dAlpha, 1.f);
+
     manager->prepare();
     manager->clicked = row(u"Ann");
     manager->names = {u"Zed"};
@@ -263,6 +284,23 @@ TEST_F(ProfileManagerTest, ANameWhoseFolderIsTakenIsRefused)
     manager->goRENAME();
     manager->goOK();
     EXPECT_EQ(listed(), (std::vector<String>{u"Ann", u"BO"}));
+    // The active profile's folder stays its own after its row was deleted: it
+    // is still the profile in play until OK, and saving it would bury the other.
+    auto ann = loadProfile(manager->getProfileData(profileIdOf(u"Ann")));
+    ann->stars = 44;
+    ann->save();
+    manager->prepare();
+    manager->clicked = row(u"BO");
+    manager->answers = {1};
+    manager->goDELETE();
+    ASSERT_EQ(manager->clicked, row(u"Ann"));
+    manager->names = {u"Bo"};
+    manager->goRENAME();
+    manager->goOK();
+    const auto next = restart();
+    ASSERT_TRUE(next->profile);
+    EXPECT_EQ(next->profile->name, u"Ann");
+    EXPECT_EQ(next->profile->stars, 44);
 }
 
 // A renamed profile keeps its data, its board and, when active, stays active;

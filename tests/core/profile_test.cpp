@@ -56,7 +56,7 @@ TEST(ProfileId, IsTheCodesOfTheUpperCasedName)
         {u"Zo\u00eb", u"90-79-203-"}, {u"", u""}};
     for (const auto& [name, id] : cases) {
         EXPECT_EQ(profileIdOf(name), id) << toUtf8(name);
-        EXPECT_TRUE(isProfileId(profileIdOf(name)));
+        EXPECT_EQ(isProfileId(profileIdOf(name)), !id.empty()) << toUtf8(name);
     }
 }
 
@@ -65,7 +65,7 @@ TEST(ProfileId, IsTheCodesOfTheUpperCasedName)
 TEST(ProfileId, AnIdFromOutsideCannotLeaveTheProfilesFolder)
 {
     ProfileWorld world;
-    for (const String id : {u"../../escape", u"/tmp/escape", u"65-..-", u"x"}) {
+    for (const String id : {u"../../escape", u"/tmp/escape", u"65-..-", u"x", u""}) {
         const auto entry = createProfileData(u"Ann", id);
         EXPECT_EQ(entry->url, profilesDir + u"65-78-78-/profile.dat") << toUtf8(id);
     }
