@@ -32,4 +32,5 @@ gen=$build/tools/bmfont/velmora_bmfont
 "$gen" --font "$comfortaa" --size 22 --spacing 1 0 --out "$fonts/whitesmall_22"
 "$gen" --font "$lobster" --size 40 --fit-step 16 --out "$fonts/fontex"
 "$gen" --font "$lobster" --size 50 --fit-step 20 --out "$fonts/fontex2"
-"$gen" --font "$comfortaa" --size 19 --spacing 0 2 --out "$fonts/tutorial"
+# the hints and the credits set their lines 16 pixels apart
+"$gen" --font "$comfortaa" --size 16 --spacing 0 2 --out "$fonts/tutorial"
