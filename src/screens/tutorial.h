@@ -97,7 +97,7 @@ extern std::shared_ptr<TBMFont> hintFont;
 extern plat::Image hintPanelImage;
 extern plat::Image hintArrowImage;
 
-// Loading part 1: the button, font, pictures and the script.
+// From the loading screen's first step: the button, font, pictures and the script.
 void loadTutorial();
 // Per frame from the level screen (outside its win states) and the tree screen.
 void updateTutorial(TEkran* screen);
