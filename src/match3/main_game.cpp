@@ -44,6 +44,15 @@ void levelTutorialDraw(TMainGame& s)
     drawTutorial(&s);
 }
 
+// A hint about this board must not follow the player to the next screen: there
+// it would point at nothing, and an invisible one waiting for a match would keep
+// the tree screen's buttons locked for good.
+void levelTutorialKillHint()
+{
+    if (activeHint)
+        activeHint->kill();
+}
+
 // Without an active profile the level plays in the timed mode.
 int profileMode()
 {
@@ -250,6 +259,7 @@ String TMainGame::mainLoop()
             toExit = 1;
     } while (toExit == 0);
     finish();
+    levelTutorialKillHint();
     return wynik;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "screens/in_game_menu.h"
 #include "screens/lose_screen.h"
+#include "screens/tutorial.h"
 #include "screens/win_screen.h"
 
 #include "../core/spine_support.h"
@@ -208,6 +209,24 @@ TEST_F(LevelScreenTest, LoseScreenMainMenuFadesOutWithMainMenuRestart)
     });
     EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU-RESTART");
     EXPECT_EQ(mainGame->fade, 1.f);
+}
+
+TEST_F(LevelScreenTest, LeavingTheLevelEndsItsHint)
+{
+    // Hidden by its OK button and waiting for a match that never came.
+    auto hint = std::make_shared<TTutorialHint>();
+    hint->id = 6;
+    hint->killer = u"MATCH";
+    activeHint = hint;
+    start(true, 1);
+    play([&] {
+        release();
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f)
+            clickAt(loseMenuX, loseMenuY);
+    });
+    EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU-RESTART");
+    EXPECT_EQ(hint->goKill, 1);
+    activeHint = nullptr;
 }
 
 TEST_F(LevelScreenTest, RelaxedModeHasNoClock)
