@@ -174,24 +174,31 @@ TEST_F(LevelScreenTest, ClockRunsOutOneSecondPerSecondAfterGoAndOpensTheLoseScre
     int clockAtLose = -1;
     int czasAtLose = -1;
     bool earlyClick = false;
+    bool menuOpened = false;
     play([&] {
         release();
         if (clockAtLose < 0 && mainGame->state == u"LOSE") {
             clockAtLose = plat::millisecs() - mainGame->_startTime;
             czasAtLose = mainGame->level->czas;
         }
+        // Should a pause menu open after the lose screen, leave it once it has faded in.
+        menuOpened = menuOpened || inGameMenu->alpha < 1.f;
+        if (menuOpened && inGameMenu->alpha == 1.f)
+            tap(plat::key::Escape);
         if (mainGame->state != u"LOSE")
             return;
-        // Ignored: the dialog is still invisible.
+        // Ignored: the dialog is still invisible; Escape does nothing there.
         if (!earlyClick && loseScreen->alpha < 0.f) {
             earlyClick = true;
             clickAt(loseMenuX, loseMenuY);
+            tap(plat::key::Escape);
         } else if (loseScreen->alpha == 1.f) {
             clickAt(loseRestartX, loseRestartY);
         }
     });
     EXPECT_EQ(mainGame->mainLoop(), u"RESTART-LEVEL");
     EXPECT_TRUE(earlyClick);
+    EXPECT_EQ(manager->saves, 0) << "the pause menu opened after the lose screen";
     EXPECT_EQ(czasAtLose, 0);
     // READY lasts 2000 ms, then three ticks of 1000 ms.
     EXPECT_GT(clockAtLose, 5000);
