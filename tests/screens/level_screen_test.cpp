@@ -266,6 +266,23 @@ INSTANTIATE_TEST_SUITE_P(Choices, PauseMenuTest,
                          ::testing::Values(PauseCase{"restart leaves at once", restartX, restartY, u"RESTART-LEVEL", 0.f},
                                            PauseCase{"main menu fades to black", mainMenuX, mainMenuY, u"MAIN-MENU", 1.f}));
 
+// The clock's last second ends while the screen fades out to the main menu.
+TEST_F(LevelScreenTest, ClockStopsOnceThePlayerHasChosenTheMainMenu)
+{
+    start(true, 1);
+    play([&] {
+        release();
+        if (frame() == 130)
+            tap(plat::key::Escape);
+        if (frame() > 132 && inGameMenu->alpha == 1.f && inGameMenu->dAlpha == 1.f)
+            clickAt(mainMenuX, mainMenuY);
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f)
+            clickAt(loseRestartX, loseRestartY);
+    });
+    EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU");
+    EXPECT_EQ(mainGame->level->czas, 1);
+}
+
 TEST_F(LevelScreenTest, ResumeGoesOnAndAPauseCostsTheClockOneSecondAtMost)
 {
     start(true, 100);
