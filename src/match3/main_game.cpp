@@ -410,6 +410,9 @@ void TMainGame::_updateCzas()
 {
     if (timerOn == 0 || state == u"WIN" || state == u"WIN-INFO" || profileMode() != 0)
         return;
+    // Once the player has chosen to leave (fading out to a menu, or a restart) the level cannot be lost any more.
+    if (dFade != 0.f || toExit != 0)
+        return;
     const int now = plat::millisecs();
     if (now <= time)
         return;

@@ -31,6 +31,8 @@ String TLoseScreen::mainLoop()
     prepare();
     do {
         _runFrame();
+        // No keys here; an Escape left unread would open the pause menu once the level screen resumes.
+        plat::keyHit(plat::key::Escape);
         if (alpha > 0.f && dAlpha == 1.f) {
             if (Gui->clickedItem(u"RESTART"))
                 goRESTART();

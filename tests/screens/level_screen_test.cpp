@@ -175,24 +175,31 @@ TEST_F(LevelScreenTest, ClockRunsOutOneSecondPerSecondAfterGoAndOpensTheLoseScre
     int clockAtLose = -1;
     int czasAtLose = -1;
     bool earlyClick = false;
+    bool menuOpened = false;
     play([&] {
         release();
         if (clockAtLose < 0 && mainGame->state == u"LOSE") {
             clockAtLose = plat::millisecs() - mainGame->_startTime;
             czasAtLose = mainGame->level->czas;
         }
+        // Should a pause menu open after the lose screen, leave it once it has faded in.
+        menuOpened = menuOpened || inGameMenu->alpha < 1.f;
+        if (menuOpened && inGameMenu->alpha == 1.f)
+            tap(plat::key::Escape);
         if (mainGame->state != u"LOSE")
             return;
-        // Ignored: the dialog is still invisible.
+        // Ignored: the dialog is still invisible; Escape does nothing there.
         if (!earlyClick && loseScreen->alpha < 0.f) {
             earlyClick = true;
             clickAt(loseMenuX, loseMenuY);
+            tap(plat::key::Escape);
         } else if (loseScreen->alpha == 1.f) {
             clickAt(loseRestartX, loseRestartY);
         }
     });
     EXPECT_EQ(mainGame->mainLoop(), u"RESTART-LEVEL");
     EXPECT_TRUE(earlyClick);
+    EXPECT_EQ(manager->saves, 0) << "the pause menu opened after the lose screen";
     EXPECT_EQ(czasAtLose, 0);
     // READY lasts 2000 ms, then three ticks of 1000 ms.
     EXPECT_GT(clockAtLose, 5000);
@@ -277,6 +284,23 @@ TEST_P(PauseMenuTest, EscapeDuringReadyOpensThePauseMenu)
 INSTANTIATE_TEST_SUITE_P(Choices, PauseMenuTest,
                          ::testing::Values(PauseCase{"restart leaves at once", restartX, restartY, u"RESTART-LEVEL", 0.f},
                                            PauseCase{"main menu fades to black", mainMenuX, mainMenuY, u"MAIN-MENU", 1.f}));
+
+// The clock's last second ends while the screen fades out to the main menu.
+TEST_F(LevelScreenTest, ClockStopsOnceThePlayerHasChosenTheMainMenu)
+{
+    start(true, 1);
+    play([&] {
+        release();
+        if (frame() == 130)
+            tap(plat::key::Escape);
+        if (frame() > 132 && inGameMenu->alpha == 1.f && inGameMenu->dAlpha == 1.f)
+            clickAt(mainMenuX, mainMenuY);
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f)
+            clickAt(loseRestartX, loseRestartY);
+    });
+    EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU");
+    EXPECT_EQ(mainGame->level->czas, 1);
+}
 
 TEST_F(LevelScreenTest, ResumeGoesOnAndAPauseCostsTheClockOneSecondAtMost)
 {
