@@ -54,6 +54,16 @@ void levelTutorialKillHint()
 }
 
 // Without an active profile the level plays in the timed mode.
+// Once the level is over its hint only fades out: the screens shown over the board
+// draw it but never run the level's tutorial update, so it would hang there frozen.
+void levelTutorialFadeOut()
+{
+    if (activeHint && activeHint->goKill) {
+        const HintPtr hint = activeHint; // update clears activeHint at the end
+        hint->update();
+    }
+}
+
 int profileMode()
 {
     return profileManager && profileManager->profile ? profileManager->profile->mode : 0;
@@ -389,6 +399,7 @@ void TMainGame::_updateFromOtherScreen()
     updateParticles(pointsParticles);
     updateParticles(textParticles);
     updateParticles(chainParticles);
+    levelTutorialFadeOut();
 }
 
 void TMainGame::_updateSpec()
@@ -422,6 +433,7 @@ void TMainGame::_updateCzas()
         level->czas = 0;
         spawnTextBanner(10, 400, 300, 400, 1.f);
         timerOn = 0;
+        levelTutorialKillHint();
         state = u"LOSE";
         level->_startDrawingBack();
         LOSE();

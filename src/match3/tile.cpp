@@ -3,6 +3,7 @@
 #include "match3/tile.h"
 
 #include "core/frame_timer.h"
+#include "core/num_util.h"
 #include "fx/particles.h"
 #include "gui/mouse.h"
 #include "match3/flying_tile.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr float DEG = std::numbers::pi_v<float> / 180.f;
-
-// Moves value toward target by step without passing it.
-void approach(float& value, float target, float step)
-{
-    if (value < target)
-        value = std::min(value + step, target);
-    else if (value > target)
-        value = std::max(value - step, target);
-}
 
 } // namespace
 
@@ -59,7 +51,7 @@ void TTile::_updateScale()
     if (hasFlight() || state == u"DRAW-BACK" || state == u"DRAW-BACK-END")
         return;
     ds = td && _isOver == 1 ? 1.05f : 1.f;
-    approach(s, ds, 0.1f * frameDelta);
+    moveToward(s, ds, 0.1f * frameDelta);
 }
 
 void TTile::_updateClicked()
@@ -144,7 +136,7 @@ void TTile::_update_STATE_Draw()
         return;
     alpha += 0.02f * frameDelta;
     backAlpha += 0.02f * frameDelta;
-    approach(backS, dBackS, 0.04f * frameDelta);
+    moveToward(backS, dBackS, 0.04f * frameDelta);
     if (rotateMe == 1)
         backR = 180.f - 180.f * backS;
     if (alpha >= 1.f || backAlpha >= 1.f) {
@@ -161,10 +153,10 @@ void TTile::_update_STATE_Draw_back()
 {
     if (plat::millisecs() <= drawingTime)
         return;
-    approach(alpha, dAlpha, 0.02f * frameDelta);
-    approach(backAlpha, dBackAlpha, 0.02f * frameDelta);
-    approach(backS, dBackS, 0.02f * frameDelta);
-    approach(s, ds, 0.05f * frameDelta);
+    moveToward(alpha, dAlpha, 0.02f * frameDelta);
+    moveToward(backAlpha, dBackAlpha, 0.02f * frameDelta);
+    moveToward(backS, dBackS, 0.02f * frameDelta);
+    moveToward(s, ds, 0.05f * frameDelta);
     backR += kierunek * frameDelta;
     _flyingTile.reset();
     if (alpha == dAlpha)

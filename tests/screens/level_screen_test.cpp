@@ -236,6 +236,29 @@ TEST_F(LevelScreenTest, LeavingTheLevelEndsItsHint)
     activeHint = nullptr;
 }
 
+TEST_F(LevelScreenTest, HintShownWhenTheClockRunsOutFadesBehindTheLoseScreen)
+{
+    auto hint = std::make_shared<TTutorialHint>();
+    hint->id = 6;
+    hint->killer = u"CLICK";
+    hint->a = 1.f;
+    hint->da = 1.f;
+    activeHint = hint;
+    start(true, 1);
+    bool goneBeforeDialog = false;
+    play([&] {
+        release();
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f) {
+            goneBeforeDialog = goneBeforeDialog || (!activeHint && hint->a == 0.f);
+            clickAt(loseMenuX, loseMenuY);
+        }
+    });
+    EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU-RESTART");
+    EXPECT_TRUE(goneBeforeDialog);
+    EXPECT_EQ(hint->wykonany, 1);
+    activeHint = nullptr;
+}
+
 TEST_F(LevelScreenTest, RelaxedModeHasNoClock)
 {
     start(true, 2, 1);
