@@ -71,6 +71,9 @@ typename List::value_type findById(const List& list, int id)
     return nullptr;
 }
 
+// The image keys of a tile or bonus record, one per board size.
+constexpr std::array<StringView, IMAGE_SIZES> sizeKeys = {u"img64x64", u"img50x50", u"img42x42", u"img32x32"};
+
 } // namespace
 
 void TTileBack::draw(float x, float y, int size, float scale) const
@@ -170,8 +173,6 @@ int loadTilesCatalog()
     const auto file = loadConfigFile(u"data/tiles.dat");
     std::vector<TileDataPtr> list;
     const int count = readInt(*file, u"tiles::i");
-    static const std::array<StringView, IMAGE_SIZES> sizeKeys = {u"img64x64", u"img50x50", u"img42x42",
-                                                                 u"img32x32"};
     for (int n = 1; n <= count; ++n) {
         const String rec = u"tiles::tile" + toStr(n) + u"::";
         auto tile = std::make_shared<TTileData>();
@@ -194,8 +195,6 @@ int loadBonusyCatalog()
     const auto file = loadConfigFile(u"data/bonusy.dat");
     std::vector<TileDataPtr> list;
     const int count = readInt(*file, u"bonusy::i");
-    static const std::array<StringView, IMAGE_SIZES> sizeKeys = {u"img64x64", u"img50x50", u"img42x42",
-                                                                 u"img32x32"};
     for (int n = 1; n <= count; ++n) {
         const String rec = u"bonusy::bonus" + toStr(n) + u"::";
         auto bonus = std::make_shared<TTileData>();
