@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and plays or tests The Velmora on Debian 12.
 #   ./velmora.sh play   install what is missing, build, start the game
+#                       (further arguments go to the game: play --editor)
 #   ./velmora.sh test   install what is missing, build, run every test
 # The build goes to $VELMORA_BUILD_DIR (default ~/.cache/velmora-build), never
 # into the source tree; VELMORA_JOBS sets the compile jobs.
@@ -13,6 +14,8 @@ JOBS=${VELMORA_JOBS:-$(nproc)}
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgl-dev libpng-dev libjpeg-dev
     zlib1g-dev libvorbis-dev libfreetype-dev googletest libgtest-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri)
+# The level editor's file dialog (velmora --editor).
+PLAY_PACKAGES=(zenity)
 
 install_missing() {
     local missing=() pkg
@@ -36,9 +39,9 @@ build() {
 
 case "${1:-}" in
 play)
-    install_missing "${BUILD_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
     build
-    exec "$BUILD/run/velmora"
+    exec "$BUILD/run/velmora" "${@:2}"
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

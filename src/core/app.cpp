@@ -19,6 +19,9 @@ plat::Backend chooseBackend()
 
 int velmoraMain(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--editor") == 0)
+            editorMode = true;
     plat::changeToExecutableDir(argc > 0 ? argv[0] : nullptr);
     plat::init(chooseBackend());
     plat::setWindowTitle(applicationTitle);

@@ -10,6 +10,7 @@
 #include "gui/bmfont.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
+#include "match3/editor.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "match3/match3_game.h"
@@ -35,6 +36,7 @@ String profilesDir;
 String profilesListPath;
 int screenWidth = 0;
 int screenHeight = 0;
+bool editorMode = false;
 
 namespace {
 
@@ -89,7 +91,10 @@ void programMain()
     volumeModuleInit();
     createGlobals();
     bootGame();
-    runGame();
+    if (editorMode)
+        runEditor();
+    else
+        runGame();
     quitGame();
 }
 

@@ -13,6 +13,8 @@ extern String profilesListPath; // profilesDir + "profiles.dat"
 // Set only by openGraphicsWindow, which the game never calls: both stay 0.
 extern int screenWidth;
 extern int screenHeight;
+// Set by the entry point for `velmora --editor`: the level editor runs in place of the state machine.
+extern bool editorMode;
 
 // Runs programMain once; a second call returns at once.
 void programEntry();

@@ -331,9 +331,14 @@ void TMenu::getReady(int w)
             nested->getReady(maxWidth);
         }
     }
+    // The caption's height too: with the width alone an entry would only be
+    // hit on its top row, and a nested menu would never open on hover.
     for (const auto& entry : _barTitles) {
+        const auto captionH = static_cast<float>(heightIn(entry->_font, entry->title));
         entry->dim->w = static_cast<float>(maxWidth);
+        entry->dim->h = captionH;
         entry->rect->w = static_cast<float>(maxWidth);
+        entry->rect->h = captionH;
     }
 }
 

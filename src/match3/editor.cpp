@@ -40,6 +40,8 @@ String levelsFolder()
     return plat::currentDir() + u"/data/levels/";
 }
 
+constexpr StringView noRequesterText = u"No file dialog program found: install zenity to open and save levels.";
+
 } // namespace
 
 void TEditor::setup()
@@ -266,6 +268,9 @@ void TEditor::setTile(const TilePtr& cell, const EditorEntry& entry)
         if ((*kind)->id < 100 && !holds(level->availableTiles, *kind))
             level->availableTiles.push_back(*kind);
     } else if (const auto* back = std::get_if<TileBackPtr>(&entry); back && *back) {
+        // A ring cell the grid cannot grow past would leave the board without its ring.
+        if ((*back)->id != 0 && !level->_EDITOR_CanGrowAt(*cell))
+            return;
         cell->tileBack = *back;
         cell->_EDITOR_checkMe();
         cell->backAlpha = 1;
@@ -298,9 +303,19 @@ void TEditor::newLevel()
     level->typ = u"MATCH-3";
 }
 
+String TEditor::askForFile(const String& title, bool save)
+{
+    bool noRequester = false;
+    const String path = plat::requestFile(title, String(editorFileFilter), save, levelsFolder(), &noRequester);
+    notice = noRequester ? String(noRequesterText) : String();
+    if (noRequester)
+        plat::notify(notice);
+    return path;
+}
+
 void TEditor::openLevel()
 {
-    const String path = plat::requestFile(u"Open level", String(editorFileFilter), false, levelsFolder());
+    const String path = askForFile(u"Open level", false);
     if (path.empty())
         return;
     level = loadLevel(path);
@@ -316,9 +331,14 @@ void TEditor::openLevel()
 
 void TEditor::saveLevel()
 {
-    const String path = plat::requestFile(u"Save level", String(editorFileFilter), true, levelsFolder());
-    if (!path.empty() && level)
-        level->save(path);
+    // The default folder is made on the first save, so the dialog opens in it.
+    const String folder = levelsFolder();
+    if (plat::fileType(folder) == 0 && !plat::createDir(folder, true))
+        plat::notify(u"Can't create folder: '" + folder + u"' !");
+    const String path = askForFile(u"Save level", true);
+    // The file layer reports the failure on standard output; the screen says so too.
+    if (!path.empty() && level && !level->save(path))
+        notice = u"Can't save the level to " + path;
 }
 
 void TEditor::mirror(bool leftToRight)
@@ -421,7 +441,19 @@ void TEditor::draw()
     }
     _drawGui();
     _drawInfo();
+    _drawNotice();
     _drawFade();
+}
+
+void TEditor::_drawNotice()
+{
+    if (notice.empty())
+        return;
+    plat::setAlpha(1);
+    plat::setColor(0, 0, 0);
+    plat::drawText(notice, 12, 542);
+    plat::setColor(255, 255, 255);
+    plat::drawText(notice, 10, 540);
 }
 
 void TEditor::_drawBack() {}
@@ -562,4 +594,12 @@ void TEditor::_drawDEBUG()
     plat::drawText(text, 9, 59);
     plat::setColor(255, 255, 255);
     plat::drawText(text, 10, 60);
+}
+
+void runEditor()
+{
+    auto editor = std::make_shared<TEditor>();
+    editor->setup();
+    plat::printLine(u"WHERE : EDITOR");
+    editor->mainLoop();
 }

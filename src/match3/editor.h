@@ -72,6 +72,10 @@ public:
 
     // Centre of palette entry i (three columns from x 670, rows from y 130).
     void paletteCentre(int i, int& x, int& y) const;
+    // Shown at the bottom while set: that no file dialog program could be
+    // found, or that the last save failed.
+    String notice;
+    void _drawNotice();
 
 private:
     template <class Entry>
@@ -80,6 +84,12 @@ private:
     void drawPalette(const std::vector<Entry>& catalogue, const std::vector<TileDataPtr>* marked, int r, int g,
                      int b);
     void mirror(bool leftToRight);
+    // The file requester's answer; sets or clears `notice` by whether a dialog program exists.
+    String askForFile(const String& title, bool save);
 };
+
+// The development entry point (velmora --editor): sets the editor up and runs
+// it until the process ends (its "exit" button, or the quit check).
+void runEditor();
 
 constexpr StringView editorFileFilter = u"Level files (*.lvl) :lvl";

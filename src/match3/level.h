@@ -187,6 +187,9 @@ public:
     // shrinks where the two outermost rows or columns hold no cells (not
     // below 6), so a ring of unavailable cells always surrounds the painting.
     void _EDITOR_CheckAddedTile(TTile& cell);
+    // False for a ring cell at an edge where the grid is at its 20 limit:
+    // painting it would put a cell on the ring.
+    bool _EDITOR_CanGrowAt(const TTile& cell) const;
     void _EDITOR_CheckRemovedTile(TTile& cell);
     int _EDITOR_CheckRemovedDown();
     int _EDITOR_CheckRemovedUp();
@@ -212,6 +215,7 @@ private:
     // The used grid becomes newRows x newCols; old cell (r, c) moves to
     // (r + rowShift, c + colShift) and cells that fall outside are dropped.
     void _EDITOR_resize(int newRows, int newCols, int rowShift, int colShift);
+    bool _EDITOR_find(const TTile& cell, int& row, int& col) const;
 };
 
 using LevelPtr = std::shared_ptr<TLevel>;

@@ -42,6 +42,7 @@ LevelPtr createEmptyLevel(int rows, int cols, int mx, int my)
         }
     level->czas = level->maxCzas = 360;
     level->backGround = findBackground(1);
+    level->backGroundId = 1; // the id is what a save writes
     if (level->backGround)
         level->backGround->LoadImg();
     level->countMaths(mx, my);
@@ -194,17 +195,32 @@ void TLevel::_EDITOR_CheckRemovedTile(TTile&)
     }
 }
 
-void TLevel::_EDITOR_CheckAddedTile(TTile& cell)
+bool TLevel::_EDITOR_find(const TTile& cell, int& row, int& col) const
 {
-    int row = -1, col = -1;
-    for (int r = 0; r < rows && row < 0; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (at(r, c) == &cell) {
                 row = r;
                 col = c;
-                break;
+                return true;
             }
-    if (row >= 0) {
+    return false;
+}
+
+bool TLevel::_EDITOR_CanGrowAt(const TTile& cell) const
+{
+    int row = -1, col = -1;
+    if (!_EDITOR_find(cell, row, col))
+        return true;
+    const bool rowEdge = row == 0 || row == rows - 1;
+    const bool colEdge = col == 0 || col == cols - 1;
+    return (!rowEdge || rows < maxEditorDim) && (!colEdge || cols < maxEditorDim);
+}
+
+void TLevel::_EDITOR_CheckAddedTile(TTile& cell)
+{
+    int row = -1, col = -1;
+    if (_EDITOR_find(cell, row, col)) {
         const bool top = row == 0, bottom = row == rows - 1;
         const bool left = col == 0, right = col == cols - 1;
         if (left)

@@ -25,7 +25,7 @@ void TLevel::_drawTilesEditorInfo()
 
 void TTile::_drawEditorInfo()
 {
-    if (backId() == 0) {
+    if (!_parent) {
         plat::setColor(255, 0, 0);
         plat::setAlpha(0.5f);
         plat::drawRect(x - 21.f, y - 21.f, 42.f, 42.f);

@@ -1,9 +1,12 @@
-// The file-name requester: a desktop dialog program run with fork and exec
-// from a fixed path, its answer read from a pipe.
+// The file-name requester: a desktop dialog program found on PATH, run with
+// fork and exec (its texts as separate arguments, never through a shell), its
+// answer read from a pipe.
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +16,7 @@ namespace plat {
 namespace {
 
 String scriptedAnswer;
+bool scriptedMissing = false;
 
 struct Filter {
     std::string description;
@@ -45,7 +49,7 @@ Filter parseFilter(const std::string& filter)
 // it cannot run or ends with a non-zero status (cancelled).
 std::string runRequester(const std::string& program, const std::vector<std::string>& args)
 {
-    if (::access(program.c_str(), X_OK) != 0)
+    if (program.empty())
         return {};
     // Built before the fork: the child only calls async-signal-safe functions.
     std::vector<char*> argv;
@@ -95,12 +99,47 @@ std::string runRequester(const std::string& program, const std::vector<std::stri
 
 } // namespace
 
-String requestFile(const String& title, const String& filter, bool save, const String& initialFolder)
+String findOnPath(const String& name, const String& searchPath)
 {
+    const std::string file = toUtf8(name);
+    const std::string list = toUtf8(searchPath) + ":";
+    size_t start = 0;
+    for (size_t colon = list.find(':'); colon != std::string::npos; start = colon + 1, colon = list.find(':', start)) {
+        const std::string folder = list.substr(start, colon - start);
+        // An empty entry would mean the working folder: never run a program from there.
+        if (folder.empty() || folder.front() != '/')
+            continue;
+        const std::string path = folder + "/" + file;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0)
+            return fromUtf8(path);
+    }
+    return {};
+}
+
+String requestFile(const String& title, const String& filter, bool save, const String& initialFolder,
+                   bool* noRequester)
+{
+    if (noRequester)
+        *noRequester = false;
     if (backend() == Backend::Headless) {
+        if (scriptedMissing) {
+            if (noRequester)
+                *noRequester = true;
+            return {};
+        }
         String answer;
         answer.swap(scriptedAnswer);
         return answer;
+    }
+    const char* pathVariable = std::getenv("PATH");
+    const String searchPath = fromUtf8(pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin");
+    const std::string zenityPath = toUtf8(findOnPath(u"zenity", searchPath));
+    const std::string kdialogPath = zenityPath.empty() ? toUtf8(findOnPath(u"kdialog", searchPath)) : std::string();
+    if (zenityPath.empty() && kdialogPath.empty()) {
+        if (noRequester)
+            *noRequester = true;
+        return {};
     }
     const std::string titleText = toUtf8(title);
     const std::string folder = toUtf8(initialFolder);
@@ -116,19 +155,14 @@ String requestFile(const String& title, const String& filter, bool save, const S
         zenity.push_back("--filename=" + folder);
     if (!patterns.empty())
         zenity.push_back("--file-filter=" + parsed.description + " | " + patterns);
-    std::string answer = runRequester("/usr/bin/zenity", zenity);
-    if (answer.empty()) {
-        const bool haveZenity = ::access("/usr/bin/zenity", X_OK) == 0;
-        if (!haveZenity) {
-            std::vector<std::string> kdialog = {save ? "--getsavefilename" : "--getopenfilename",
-                                                folder.empty() ? std::string(".") : folder};
-            if (!patterns.empty())
-                kdialog.push_back(patterns + "|" + parsed.description);
-            kdialog.insert(kdialog.end(), {"--title", titleText});
-            answer = runRequester("/usr/bin/kdialog", kdialog);
-        }
-    }
-    return fromUtf8(answer);
+    if (!zenityPath.empty())
+        return fromUtf8(runRequester(zenityPath, zenity));
+    std::vector<std::string> kdialog = {save ? "--getsavefilename" : "--getopenfilename",
+                                        folder.empty() ? std::string(".") : folder};
+    if (!patterns.empty())
+        kdialog.push_back(patterns + "|" + parsed.description);
+    kdialog.insert(kdialog.end(), {"--title", titleText});
+    return fromUtf8(runRequester(kdialogPath, kdialog));
 }
 
 namespace headless {
@@ -136,6 +170,11 @@ namespace headless {
 void setFileRequestAnswer(const String& answer)
 {
     scriptedAnswer = answer;
+}
+
+void setNoFileRequester(bool missing)
+{
+    scriptedMissing = missing;
 }
 
 } // namespace headless

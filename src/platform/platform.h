@@ -305,14 +305,21 @@ void onFlip(void (*hook)());
 // Used by the level editor only.
 
 // Asks the user for a file name. `filter` is "description :ext1,ext2". Runs a
-// desktop requester program (zenity, else kdialog) from its fixed path with
-// the texts passed as separate arguments, never through a shell. "" when the
-// user cancels or no requester program is installed. The headless backend
-// answers with the text set by headless::setFileRequestAnswer, once.
-String requestFile(const String& title, const String& filter, bool save, const String& initialFolder);
+// desktop requester program (zenity, else kdialog) found on PATH with the
+// texts passed as separate arguments, never through a shell. "" when the user
+// cancels or no requester program is installed; noRequester (when given)
+// tells the second case apart. The headless backend answers with the text set
+// by headless::setFileRequestAnswer, once.
+String requestFile(const String& title, const String& filter, bool save, const String& initialFolder,
+                   bool* noRequester = nullptr);
+// The first executable regular file `name` in the folders of searchPath
+// (":"-separated); entries that are not absolute folders are skipped. "" when none.
+String findOnPath(const String& name, const String& searchPath);
 
 namespace headless {
 void setFileRequestAnswer(const String& answer);
+// While set, requestFile reports that no requester program is installed.
+void setNoFileRequester(bool missing);
 } // namespace headless
 
 } // namespace plat

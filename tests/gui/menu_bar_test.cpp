@@ -37,11 +37,18 @@ protected:
     {
         return std::dynamic_pointer_cast<TMenu>(bar->getBarTitle(id));
     }
-    // Centre of an entry's hover rectangle on screen.
-    void pointAtEntry(const TBarTitle& entry)
+    // Height of an entry's caption in its font.
+    static int captionHeight(const TBarTitle& entry)
+    {
+        plat::setImageFont(entry._font);
+        return plat::textHeight(entry.title);
+    }
+    // A point of an entry's box on screen: the middle of its width, `down`
+    // pixels below its top (the middle of the caption by default).
+    void pointAtEntry(const TBarTitle& entry, int down = -1)
     {
         pointAt(static_cast<int>(entry.dim->x + bar->dim->x + entry.dim->w / 2),
-                static_cast<int>(entry.dim->y + bar->dim->y + entry.dim->h / 2));
+                static_cast<int>(entry.dim->y + bar->dim->y) + (down < 0 ? captionHeight(entry) / 2 : down));
     }
     void click()
     {
@@ -112,6 +119,47 @@ TEST_F(MenuBarTest, CommandIsReportedAndItsPressConsumed)
     EXPECT_EQ(save->_dAlpha, 0);
     frames(1);
     EXPECT_EQ(gui->_clicked, u"");
+}
+
+TEST_F(MenuBarTest, EntryIsHitOverItsWholeBox)
+{
+    ASSERT_TRUE(bar);
+    const auto file = menu(u"file");
+    const auto quit = bar->getBarTitle(u"file:quit");
+    const int h = captionHeight(*quit);
+    ASSERT_GT(h, 4);
+    EXPECT_EQ(quit->dim->h, h);
+    for (const int down : {1, h / 2, h - 1}) {
+        SCOPED_TRACE(down);
+        pointAtEntry(*file);
+        click();
+        frames(20);
+        pointAtEntry(*quit, down);
+        click();
+        EXPECT_EQ(gui->_clicked, u"quit");
+        frames(1);
+    }
+}
+
+TEST_F(MenuBarTest, GameThemeMiddlePieceSpansTheBar)
+{
+    // The bar stretches its middle piece by the middle's width in pixels, so
+    // the piece must be one pixel wide to end where the right piece starts.
+    ThemePtr skin;
+    capture([&] { skin = createTheme(u"window", plat::currentDir() + u"/gfx/gui/window/temat1.txt"); });
+    ASSERT_TRUE(skin && skin->bar[0] && skin->bar[1] && skin->bar[2]);
+    EXPECT_EQ(plat::imageWidth(skin->bar[1]), 1);
+    const auto strip = createBelka(u"strip", 20, 30, 400, skin, nullptr, 1, 1);
+    hl::clearDrawLog();
+    strip->draw(0, 0);
+    std::vector<hl::DrawCall> pieces;
+    for (const auto& call : hl::drawLog())
+        if (call.kind == hl::DrawCall::ImageDraw)
+            pieces.push_back(call);
+    ASSERT_EQ(pieces.size(), 3u);
+    const float middleEnd = pieces[1].x + static_cast<float>(plat::imageWidth(skin->bar[1])) * pieces[1].scaleX;
+    EXPECT_EQ(middleEnd, pieces[2].x);
+    EXPECT_EQ(pieces[2].x + static_cast<float>(plat::imageWidth(skin->bar[2])), 20.f + 400.f);
 }
 
 TEST_F(MenuBarTest, HoveringAnotherCaptionSwitchesAndOutsideClickCloses)

@@ -5,6 +5,7 @@
 #include "gui/gui.h"
 #include "gui/mouse.h"
 #include "match3/editor.h"
+#include "platform/temp_folder.h"
 
 #include <filesystem>
 
@@ -56,6 +57,16 @@ protected:
     {
         const TTile& cell = *level().at(r, c);
         pressAt(static_cast<int>(cell.x), static_cast<int>(cell.y), button);
+    }
+    // Runs the body with a fresh temporary folder as the working folder, where
+    // the editor's default level folder (data/levels/) is made.
+    template <class Body>
+    void inTempFolder(const TempFolder& folder, Body body)
+    {
+        const String here = plat::currentDir();
+        ASSERT_TRUE(plat::changeDir(fromUtf8(folder.path())));
+        body();
+        plat::changeDir(here);
     }
     static int countOf(const std::vector<TileDataPtr>& list, const TileDataPtr& kind)
     {
@@ -199,9 +210,8 @@ TEST_F(EditorTest, MirrorsMoveCells)
 
 TEST_F(EditorTest, SaveAndOpenRoundTrip)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("velmora-editor-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const String path = fromUtf8((folder / "made.lvl").string());
+    const TempFolder folder;
+    const String path = fromUtf8(folder / "made.lvl");
 
     editor.setTile(level().cellPtr(2, 2), findTileBack(3));
     editor.setTile(level().cellPtr(2, 2), tilesCatalog.at(0));
@@ -215,13 +225,17 @@ TEST_F(EditorTest, SaveAndOpenRoundTrip)
     const Grid tiles = tileGrid(level());
     const Grid chains = chainGrid(level());
 
-    hl::setFileRequestAnswer(path);
-    testing::internal::CaptureStdout();
-    editor.saveLevel();
-    editor.newLevel();
-    hl::setFileRequestAnswer(path);
-    editor.openLevel();
-    testing::internal::GetCapturedStdout();
+    inTempFolder(folder, [&] {
+        hl::setFileRequestAnswer(path);
+        testing::internal::CaptureStdout();
+        editor.saveLevel();
+        editor.newLevel();
+        hl::setFileRequestAnswer(path);
+        editor.openLevel();
+        testing::internal::GetCapturedStdout();
+        // The default folder the dialog opens in is made by the first save.
+        EXPECT_EQ(plat::fileType(u"data/levels"), 2);
+    });
 
     EXPECT_EQ(gridText(backGrid(level())), gridText(backs));
     EXPECT_EQ(gridText(tileGrid(level())), gridText(tiles));
@@ -231,15 +245,102 @@ TEST_F(EditorTest, SaveAndOpenRoundTrip)
     EXPECT_EQ(countOf(level().availableTiles, tilesCatalog.at(0)), 1);
     EXPECT_EQ(countOf(level().availableBonuses, bonusyCatalog.at(1)), 1);
     EXPECT_EQ(level().at(3, 2)->backS, 1);
+    // A new board's background comes back with it.
+    EXPECT_EQ(level().backGroundId, 1);
+    EXPECT_EQ(level().backGround, findBackground(1));
 
     // A cancelled request keeps the board and writes nothing.
+    inTempFolder(folder, [&] {
+        TLevel* before = editor.level.get();
+        editor.openLevel();
+        EXPECT_EQ(editor.level.get(), before);
+        std::filesystem::remove(folder / "made.lvl");
+        editor.saveLevel();
+        EXPECT_FALSE(std::filesystem::exists(folder / "made.lvl"));
+        EXPECT_TRUE(editor.notice.empty());
+    });
+}
+
+TEST_F(EditorTest, NoDialogProgramOrAFailedSaveIsSaidOnScreen)
+{
+    const TempFolder folder;
+    const std::string expected = "No file dialog program found: install zenity to open and save levels.\n";
     TLevel* before = editor.level.get();
-    editor.openLevel();
+    inTempFolder(folder, [&] {
+        hl::setNoFileRequester(true);
+        for (void (TEditor::*ask)() : {&TEditor::saveLevel, &TEditor::openLevel}) {
+            testing::internal::CaptureStdout();
+            (editor.*ask)();
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+        }
+        hl::setNoFileRequester(false);
+    });
     EXPECT_EQ(editor.level.get(), before);
-    std::filesystem::remove(folder / "made.lvl");
-    editor.saveLevel();
-    EXPECT_FALSE(std::filesystem::exists(folder / "made.lvl"));
-    std::filesystem::remove_all(folder);
+    hl::clearDrawLog();
+    editor.draw();
+    const auto& log = hl::drawLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const hl::DrawCall& call) {
+        return call.text + u"\n" == fromUtf8(expected) && call.r == 255;
+    }));
+
+    // Once a dialog program answers (here: cancelled), the notice goes.
+    inTempFolder(folder, [&] { editor.openLevel(); });
+    EXPECT_TRUE(editor.notice.empty());
+
+    // A save that fails is said on screen as well.
+    const String unwritable = fromUtf8(folder / "no-such-folder/made.lvl");
+    inTempFolder(folder, [&] {
+        hl::setFileRequestAnswer(unwritable);
+        testing::internal::CaptureStdout();
+        editor.saveLevel();
+        testing::internal::GetCapturedStdout();
+    });
+    EXPECT_EQ(editor.notice, u"Can't save the level to " + unwritable);
+}
+
+TEST_F(EditorTest, RingCellAtTheTwentyLimitIsRefused)
+{
+    struct Case {
+        int innerRows, innerCols;
+        int r, c; // -1: the last row or column
+        bool refused;
+    };
+    const Case cases[] = {
+        {8, 18, 4, 0, true},   {8, 18, 4, -1, true},  {8, 18, 0, 0, true}, // 20 columns
+        {8, 18, 0, 4, false},  {8, 18, -1, 4, false},                      // rows may still grow
+        {18, 8, 0, 4, true},   {18, 8, -1, 4, true},  {18, 8, -1, -1, true}, // 20 rows
+        {18, 8, 4, 0, false},  {18, 18, 4, 4, false},                       // inside: always
+    };
+    for (const Case& k : cases) {
+        testing::internal::CaptureStdout();
+        editor.level = createEmptyLevel(k.innerRows, k.innerCols, 0, 0);
+        testing::internal::GetCapturedStdout();
+        const int rows = level().rows, cols = level().cols;
+        const int r = k.r < 0 ? rows - 1 : k.r;
+        const int c = k.c < 0 ? cols - 1 : k.c;
+        const TTile* cell = level().at(r, c);
+        const bool ring = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + " at " + std::to_string(r) + "," +
+                     std::to_string(c));
+        editor.setTile(level().cellPtr(r, c), findTileBack(2));
+        if (k.refused) {
+            EXPECT_EQ(cell->backId(), 0);
+            EXPECT_EQ(cell->available, 0);
+            EXPECT_EQ(level().rows, rows);
+            EXPECT_EQ(level().cols, cols);
+        } else {
+            EXPECT_EQ(cell->backId(), 2);
+            EXPECT_EQ(cell->available, 1);
+            EXPECT_EQ(level().rows * level().cols > rows * cols, ring);
+        }
+        // Either way every ring cell of the grid is still unavailable.
+        for (int i = 0; i < level().rows; ++i)
+            for (int j = 0; j < level().cols; ++j) {
+                if (i == 0 || j == 0 || i == level().rows - 1 || j == level().cols - 1) {
+                    EXPECT_EQ(level().at(i, j)->available, 0) << i << "," << j;
+                }
+            }
+    }
 }
 
 TEST_F(EditorTest, MatchesShownOverTheBoard)

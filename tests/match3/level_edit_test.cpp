@@ -67,6 +67,10 @@ TEST_F(LevelEditTest, EmptyLevelHasPlainCellsInsideARing)
     EXPECT_EQ(level->at(1, 1)->available, 1);
     EXPECT_EQ(level->czas, 360);
     EXPECT_EQ(level->maxCzas, 360);
+    // The id goes with the picture: a save writes the id.
+    ASSERT_TRUE(level->backGround);
+    EXPECT_EQ(level->backGround->id, 1);
+    EXPECT_EQ(level->backGroundId, 1);
 }
 
 TEST_F(LevelEditTest, PaintingAnEdgeCellGrowsTheGrid)
@@ -196,4 +200,27 @@ TEST_F(LevelEditTest, HoverFindsTheCellUnderTheMouse)
     level->hold = 1;
     level->_updateTilesOverEditor();
     EXPECT_FALSE(level->over);
+}
+
+TEST_F(LevelEditTest, InfoSquareMarksOnlyCellsWithoutABoard)
+{
+    testing::internal::CaptureStdout();
+    LevelPtr level = createEmptyLevel(8, 8, 0, 0);
+    testing::internal::GetCapturedStdout();
+    const auto redSquares = [&] {
+        plat::headless::clearDrawLog();
+        level->_drawTilesEditorInfo();
+        std::vector<std::pair<float, float>> at;
+        for (const auto& call : plat::headless::drawLog())
+            if (call.kind == plat::headless::DrawCall::RectDraw && call.r == 255 && call.g == 0 && call.w == 42.f)
+                at.emplace_back(call.x + 21.f, call.y + 21.f);
+        return at;
+    };
+    // The ring's cells (back id 0) belong to the board: no square.
+    EXPECT_TRUE(redSquares().empty());
+    TTile& loose = *level->at(0, 3);
+    loose._parent = nullptr;
+    const auto squares = redSquares();
+    ASSERT_EQ(squares.size(), 1u);
+    EXPECT_EQ(squares[0], std::pair(loose.x, loose.y));
 }

@@ -1,4 +1,5 @@
 #include "platform/platform_local.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,40 @@ TEST(HomeDir, FromHomeElseThePasswordDatabase)
     EXPECT_EQ(plat::homeDir(), fromDatabase);
     unsetenv("HOME");
     EXPECT_EQ(plat::homeDir(), fromDatabase);
+}
+
+TEST(FileRequester, ProgramIsTheFirstExecutableOnThePath)
+{
+    const TempFolder dir;
+    for (const char* sub : {"a", "b", "c", "d"})
+        std::filesystem::create_directory(dir / sub);
+    const auto put = [&](const std::string& path, std::filesystem::perms mode) {
+        writeRawFile(path, {'#', '!'});
+        std::filesystem::permissions(path, mode);
+    };
+    const auto exec = std::filesystem::perms::owner_all;
+    put(dir / "a/zenity", std::filesystem::perms::owner_read); // not executable
+    std::filesystem::create_directory(dir / "b/zenity");       // a folder
+    put(dir / "c/zenity", exec);
+    put(dir / "d/zenity", exec);
+    const String a = fromUtf8(dir / "a"), b = fromUtf8(dir / "b"), c = fromUtf8(dir / "c"), d = fromUtf8(dir / "d");
+    struct Case {
+        String path;
+        String found;
+    };
+    const Case cases[] = {
+        {a + u":" + b + u":" + c + u":" + d, c + u"/zenity"},
+        {d + u":" + c, d + u"/zenity"},
+        {a + u":" + b, u""},
+        {u"", u""},
+        // Empty and relative entries (the working folder) are never searched.
+        {u"::.:c:" + d, d + u"/zenity"},
+    };
+    const String here = plat::currentDir();
+    ASSERT_TRUE(plat::changeDir(fromUtf8(dir.path())));
+    for (const Case& k : cases)
+        EXPECT_EQ(toUtf8(plat::findOnPath(u"zenity", k.path)), toUtf8(k.found)) << toUtf8(k.path);
+    plat::changeDir(here);
 }
 
 } // namespace
