@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/frame_timer.h"
 #include "core/num_util.h"
-#include "core/options.h"
+#include "game/options.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // come from the settings at every play and every frame. Ids compare without case.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "fx/particles.h"
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "core/frame_timer.h"
 #include "core/num_util.h"
 #include "fx/list_walk.h"

@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "gui/gui_object.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "match3/editor.h"
 
-#include "core/options.h"
-#include "core/program.h"
+#include "game/options.h"
+#include "game/program.h"
 #include "core/txt_file.h"
 #include "fx/sople.h"
 #include "gui/gui.h"

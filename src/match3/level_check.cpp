@@ -1,7 +1,7 @@
 #include "match3/level_check.h"
 
 #include "core/config.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "match3/level.h"
 
 #include <algorithm>

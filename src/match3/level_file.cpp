@@ -5,7 +5,7 @@
 #include "match3/level.h"
 
 #include "core/config.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

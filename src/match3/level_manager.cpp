@@ -1,7 +1,7 @@
 #include "match3/level_manager.h"
 
 #include "core/config.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 std::shared_ptr<TLevelManager> levelManager;
 

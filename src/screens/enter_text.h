@@ -4,7 +4,7 @@
 // choice. Returns the name, or "//" when cancelled (Escape always cancels).
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

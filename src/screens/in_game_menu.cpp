@@ -1,7 +1,7 @@
 #include "screens/in_game_menu.h"
 
-#include "core/options.h"
-#include "core/program.h"
+#include "game/options.h"
+#include "game/program.h"
 #include "gui/gui.h"
 #include "match3/main_game.h"
 

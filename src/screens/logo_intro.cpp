@@ -1,7 +1,7 @@
 #include "screens/logo_intro.h"
 
 #include "core/frame_timer.h"
-#include "core/options.h"
+#include "game/options.h"
 #include "gui/mouse.h"
 
 #include <algorithm>

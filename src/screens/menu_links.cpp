@@ -1,7 +1,7 @@
 #include "screens/menu_links.h"
 
-#include "core/options.h"
-#include "core/profile_manager.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
 #include "tree/tree_screen.h"
 #include "gui/bmfont.h"
 #include "gui/window.h"

@@ -1,6 +1,6 @@
 #include "screens/quest_continue.h"
 
-#include "core/program.h"
+#include "game/program.h"
 #include "fx/particles.h"
 #include "gui/gui.h"
 

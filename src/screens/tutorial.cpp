@@ -1,10 +1,10 @@
 #include "screens/tutorial.h"
 
 #include "core/config.h"
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "core/frame_timer.h"
-#include "core/profile.h"
-#include "core/profile_manager.h"
+#include "game/profile.h"
+#include "game/profile_manager.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "gui/bmfont.h"

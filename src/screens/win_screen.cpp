@@ -2,8 +2,8 @@
 
 #include "core/frame_timer.h"
 #include "core/num_util.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "game/profile_manager.h"
+#include "game/program.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"

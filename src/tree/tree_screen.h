@@ -5,7 +5,7 @@
 // selected category and the page persist across visits.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "fx/particles.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"

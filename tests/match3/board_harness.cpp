@@ -2,7 +2,7 @@
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/options.h"
 #include "fx/particles.h"
 #include "gui/mouse.h"
 #include "match3/main_game.h"

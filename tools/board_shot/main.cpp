@@ -5,7 +5,7 @@
 // Exit code 0 when the picture was saved.
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/options.h"
 #include "fx/particles.h"
 #include "fx/snow.h"
 #include "fx/sople.h"

@@ -1,7 +1,7 @@
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "core/frame_timer.h"
 #include "screens/main_menu.h"
-#include "spine_support.h"
+#include "../game/spine_support.h"
 
 #include <gtest/gtest.h>
 

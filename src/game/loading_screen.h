@@ -3,7 +3,7 @@
 // dots show; it fades in from black before the first part and out after the last.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "game/options.h"
 #include "spine_support.h"
 
 #include <gtest/gtest.h>

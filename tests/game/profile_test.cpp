@@ -1,9 +1,9 @@
 // The profile: its ID and folder, the profile file both ways, the saved
 // board, the quest progression with the state machine's quest states, and
 // damaged files.
-#include "core/control.h"
-#include "core/profile.h"
-#include "core/profile_links.h"
+#include "game/control.h"
+#include "game/profile.h"
+#include "game/profile_links.h"
 #include "profile_support.h"
 #include "screens/tutorial.h"
 #include "tree/catalog.h"

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "game/options.h"
 #include "gui/gui.h"
 #include "spine_support.h"
 

@@ -3,9 +3,9 @@
 // level seconds), and the globals the profiles touch, put back afterwards.
 #pragma once
 
-#include "core/profile.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "game/profile.h"
+#include "game/profile_manager.h"
+#include "game/program.h"
 #include "match3/catalogs.h"
 #include "match3/level.h"
 #include "match3/level_manager.h"

@@ -5,9 +5,9 @@
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
+#include "game/program.h"
 #include "gui/mouse.h"
 #include "platform/platform.h"
 

@@ -6,8 +6,8 @@
 // folder.
 #pragma once
 
-#include "core/ekran.h"
-#include "core/profile.h"
+#include "gui/ekran.h"
+#include "game/profile.h"
 
 #include <list>
 #include <map>

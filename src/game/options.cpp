@@ -1,9 +1,9 @@
-#include "core/options.h"
+#include "game/options.h"
 
 #include "core/config.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "core/program.h"
+#include "game/program.h"
 #include "core/txt_file.h"
 #include "fx/snow.h"
 #include "gui/gui.h"

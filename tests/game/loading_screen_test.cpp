@@ -1,4 +1,4 @@
-#include "core/loading_screen.h"
+#include "game/loading_screen.h"
 #include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "screens/credits.h"

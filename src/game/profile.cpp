@@ -1,9 +1,9 @@
-#include "core/profile.h"
+#include "game/profile.h"
 
 #include "core/config.h"
 #include "core/num_util.h"
-#include "core/profile_links.h"
-#include "core/program.h"
+#include "game/profile_links.h"
+#include "game/program.h"
 #include "match3/level.h"
 #include "match3/level_manager.h"
 #include "platform/platform.h"

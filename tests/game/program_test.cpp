@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "game/program.h"
 #include "spine_support.h"
 
 #include <gtest/gtest.h>

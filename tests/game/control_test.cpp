@@ -1,4 +1,4 @@
-#include "core/control.h"
+#include "game/control.h"
 #include "spine_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/app.h"
+#include "game/app.h"
 
-#include "core/program.h"
+#include "game/program.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // inner workings.
 #pragma once
 
-#include "core/profile.h"
+#include "game/profile.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include "core/frame_timer.h"
 #include "core/num_util.h"

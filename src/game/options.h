@@ -5,7 +5,7 @@
 // of ten bulbs with plus and minus buttons.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/profile_links.h"
+#include "game/profile_links.h"
 
 #include "screens/tutorial.h"
 #include "tree/catalog.h"

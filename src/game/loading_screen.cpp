@@ -1,9 +1,9 @@
-#include "core/loading_screen.h"
+#include "game/loading_screen.h"
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
-#include "core/profile_manager.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/particles.h"

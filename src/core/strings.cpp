@@ -1,4 +1,4 @@
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include "platform/platform.h"
 
