@@ -200,16 +200,6 @@ void TProfile::QUEST_getLevelAndZestaw()
     questLevel = levelManager ? levelManager->QUEST_loadLevel(nrZestawuQuest, nrLeveluQuest) : nullptr;
 }
 
-void TProfile::addObject(const ElementPtr& element)
-{
-    all.push_back(element);
-}
-
-void TProfile::removeObject(const ElementPtr& element)
-{
-    all.remove(element);
-}
-
 // ---------------------------------------------------------------- loading
 
 void loadProfileName(const TKDFFile& file, TProfile& profile)

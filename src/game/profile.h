@@ -5,6 +5,7 @@
 // name can reach outside the profiles folder.
 #pragma once
 
+#include "core/profile_progress.h"
 #include "platform/ustring.h"
 
 #include <list>
@@ -14,10 +15,6 @@
 class TKDFFile;
 class TLevel;
 class TZestaw;
-class TElementChoinki;
-
-using ElementPtr = std::shared_ptr<TElementChoinki>;
-using ElementList = std::list<ElementPtr>;
 
 // An entry of the profile list.
 class TProfileData {
@@ -32,11 +29,11 @@ public:
 
 using ProfileDataPtr = std::shared_ptr<TProfileData>;
 
-class TProfile : public TProfileData {
+// The progress fields the lower floors use come from TProfileProgress.
+class TProfile : public TProfileData, public TProfileProgress {
 public:
     std::shared_ptr<TLevel> questLevel; // null while the profile keeps no board
     std::shared_ptr<TLevel> freePlayLevel;
-    int nrLeveluQuest = 0;  // from 1 within the set
     int nrZestawuQuest = 0; // set id, from 1
     std::shared_ptr<TZestaw> zestawQuest;
     int nrLeveluFree = 0;
@@ -45,10 +42,6 @@ public:
     std::shared_ptr<TZestaw> zestawFree;
     // Per-kind lists; nothing fills or saves them.
     ElementList bombki, ozdobki, lancuchy, lampki, prezenty, dekoracje;
-    ElementList all; // the decorations on the tree, in placing order
-    int stars = 0;
-    int score = 0;
-    int mode = 0; // 0 normal, 1 relaxed
 
     void _saveStandardData(TKDFFile& file) const;
     void _saveStats(TKDFFile& file) const;
@@ -66,8 +59,6 @@ public:
     // The current set and a fresh board of the current level (null when the
     // position names no playable level).
     void QUEST_getLevelAndZestaw();
-    void addObject(const ElementPtr& element);
-    void removeObject(const ElementPtr& element);
 
     // The folder part of url.
     String folder() const;

@@ -7,6 +7,7 @@
 #include "game/options.h"
 #include "game/profile_manager.h"
 #include "core/user_dir.h"
+#include "game/links.h"
 #include "gui/bmfont.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
@@ -34,8 +35,6 @@ const String gameFolderName = u"Velmora";
 String baseDir;
 String profilesDir;
 String profilesListPath;
-int screenWidth = 0;
-int screenHeight = 0;
 bool editorMode = false;
 
 namespace {
@@ -87,6 +86,7 @@ void programMain()
     if (mainStarted)
         return;
     mainStarted = true;
+    installGameLinks();
     initBmFontModule();
     volumeModuleInit();
     createGlobals();
@@ -158,7 +158,7 @@ void quitGame()
     plat::endProgram(0);
 }
 
-void updateCommon()
+void programUpdateCommon()
 {
     updateFrameDelta();
     if (mouse)

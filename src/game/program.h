@@ -3,6 +3,7 @@
 // update every screen calls first, and the orderly shutdown.
 #pragma once
 
+#include "core/game_links.h"
 #include "platform/ustring.h"
 
 extern const String applicationTitle; // "The Velmora", shown as the window title
@@ -10,9 +11,6 @@ extern const String gameFolderName;   // "Velmora"
 extern String baseDir;          // the per-user folder; "" until createUserFolders
 extern String profilesDir;      // baseDir + "/Profiles/"
 extern String profilesListPath; // profilesDir + "profiles.dat"
-// Set only by openGraphicsWindow, which the game never calls: both stay 0.
-extern int screenWidth;
-extern int screenHeight;
 // Set by the entry point for `velmora --editor`: the level editor runs in place of the state machine.
 extern bool editorMode;
 
@@ -30,9 +28,8 @@ void createUserFolders();
 void runGame();
 // Saves the profiles and the settings, shows the pointer, ends with exit code 0.
 [[noreturn]] void quitGame();
-// Frame timer, mouse, sound manager and the quit check (left Alt + F4, or a
-// window-close request); a quit ends the process from inside the caller's loop.
-void updateCommon();
+// The body of updateCommon (core/game_links.h), linked in at start-up.
+void programUpdateCommon();
 // Stores w and h in screenWidth and screenHeight and opens a w x h window at 60 Hz.
 void openGraphicsWindow(int w, int h);
 

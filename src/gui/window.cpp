@@ -1,6 +1,6 @@
 #include "gui/window.h"
 
-#include "game/program.h"
+#include "core/game_links.h"
 #include "core/strings.h"
 #include "gui/theme.h"
 #include "platform/platform.h"

@@ -3,8 +3,8 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "game/profile_manager.h"
-#include "game/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
 #include "gui/bmfont.h"
@@ -66,12 +66,14 @@ void levelTutorialFadeOut()
 
 int profileMode()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->mode : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->mode : 0;
 }
 
 int profileLevelNumber()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->nrLeveluQuest : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->nrLeveluQuest : 0;
 }
 
 // The developer keys need an entry "cheats.txt" (file or folder) in the working folder.
@@ -487,8 +489,7 @@ void TMainGame::LOSE()
 
 void TMainGame::goMENU()
 {
-    if (profileManager)
-        profileManager->save();
+    gameLink::saveProfiles();
     if (!inGameMenu)
         return;
     const String answer = upper(inGameMenu->mainLoop());

@@ -1,6 +1,6 @@
 #include "screens/enter_text.h"
 
-#include "game/program.h"
+#include "core/game_links.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
 #include "gui/gui.h"

@@ -3,8 +3,8 @@
 #include "core/config.h"
 #include "gui/ekran.h"
 #include "core/frame_timer.h"
-#include "game/profile.h"
-#include "game/profile_manager.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "gui/bmfont.h"
@@ -53,7 +53,8 @@ TLevel* board()
 
 int questLevel()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->nrLeveluQuest : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->nrLeveluQuest : 0;
 }
 
 bool isLevelScreen(const TEkran* screen)

@@ -2,8 +2,8 @@
 
 #include "core/frame_timer.h"
 #include "core/num_util.h"
-#include "game/profile_manager.h"
-#include "game/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
@@ -21,9 +21,9 @@ namespace {
 constexpr int font1Step = 16;
 constexpr int font2Step = 20;
 
-TProfile* activeProfile()
+TProfileProgress* activeProfile()
 {
-    return profileManager && profileManager->profile ? profileManager->profile.get() : nullptr;
+    return gameLink::activeProfile().get();
 }
 
 std::shared_ptr<TBMFont> loadSummaryFont(const String& file, const plat::Image& texture)
@@ -76,7 +76,7 @@ TStarReward TWinScreen::reward(int mode) const
 
 void TWinScreen::creditReward(const TStarReward& r) const
 {
-    if (TProfile* p = activeProfile()) {
+    if (TProfileProgress* p = activeProfile()) {
         p->stars += r.earned;
         p->score += mainGame ? mainGame->punktyZebrane : 0;
     }
@@ -148,7 +148,7 @@ void TWinScreen::createTextsRelaxed()
 void TWinScreen::createTexts()
 {
     flyTexts = std::make_shared<TFlyTextList>();
-    const TProfile* p = activeProfile();
+    const TProfileProgress* p = activeProfile();
     if (!p || p->mode == 0)
         createTextsNormal();
     else

@@ -3,9 +3,8 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "game/profile.h"
-#include "game/profile_manager.h"
-#include "game/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/santa.h"
@@ -49,9 +48,9 @@ void refundChainHeldFromTree(TTreeScreen& s)
 
 } // namespace
 
-std::shared_ptr<TProfile> activeTreeProfile()
+std::shared_ptr<TProfileProgress> activeTreeProfile()
 {
-    return profileManager ? profileManager->profile : nullptr;
+    return gameLink::activeProfile();
 }
 
 float treeActS()
@@ -291,8 +290,7 @@ void TTreeScreen::goExit()
     wynik = u"MAIN-GAME";
     refundChainHeldFromTree(*this);
     treeTutorialKillHint();
-    if (profileManager)
-        profileManager->save();
+    gameLink::saveProfiles();
 }
 
 void TTreeScreen::pickCategory(const Kategoria& category)
