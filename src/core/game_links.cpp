@@ -4,18 +4,6 @@ int screenWidth = 0;
 int screenHeight = 0;
 GameLinks gameLinks;
 
-namespace {
-
-template <class R, class... Args>
-R callLink(const std::function<R(Args...)>& link, Args... args)
-{
-    if (link)
-        return link(args...);
-    return R();
-}
-
-} // namespace
-
 void updateCommon()
 {
     callLink(gameLinks.updateCommon);

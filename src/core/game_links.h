@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TBMFont;
 class TEkran;
@@ -36,6 +37,15 @@ struct GameLinks {
 };
 
 extern GameLinks gameLinks;
+
+// Calls a link of any floor's table; an empty one does nothing and answers R().
+template <class R, class... Args, class... Given>
+R callLink(const std::function<R(Args...)>& link, Given&&... args)
+{
+    if (link)
+        return link(std::forward<Given>(args)...);
+    return R();
+}
 
 // Frame timer, mouse, sound manager and the quit check (left Alt + F4, or a
 // window-close request); a quit ends the process from inside the caller's loop.

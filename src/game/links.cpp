@@ -1,15 +1,76 @@
 #include "game/links.h"
 
 #include "core/game_links.h"
+#include "fx/particles.h"
 #include "game/options.h"
 #include "game/profile_manager.h"
 #include "game/program.h"
+#include "match3/board_links.h"
+#include "match3/main_game.h"
+#include "screens/in_game_menu.h"
+#include "screens/lose_screen.h"
+#include "screens/tutorial.h"
+#include "screens/win_screen.h"
+#include "tree/tree_tutorial.h"
 
 namespace {
 
 std::shared_ptr<TProfile> activeProfile()
 {
     return profileManager ? profileManager->profile : nullptr;
+}
+
+void killActiveHint()
+{
+    if (activeHint)
+        activeHint->kill();
+}
+
+// The board's contacts with the tutorial hints and the screens it opens.
+void installBoardLinks()
+{
+    boardLinks.tutorialUpdate = [](TMainGame& s) { updateTutorial(&s); };
+    boardLinks.tutorialDraw = [](TMainGame& s) { drawTutorial(&s); };
+    // A hint about this board must not follow the player to the next screen: there
+    // it would point at nothing, and an invisible one waiting for a match would keep
+    // the tree screen's buttons locked for good.
+    boardLinks.tutorialKillHint = killActiveHint;
+    // Once the level is over its hint only fades out: the screens shown over the board
+    // draw it but never run the level's tutorial update, so it would hang there frozen.
+    boardLinks.tutorialFadeOut = [] {
+        if (activeHint && activeHint->goKill) {
+            const HintPtr hint = activeHint; // update clears activeHint at the end
+            hint->update();
+        }
+    };
+    boardLinks.hintShown = [] { return activeHint && activeHint->a != 0.f; };
+    boardLinks.runWinScreen = [] {
+        if (winScreen)
+            winScreen->mainLoop();
+    };
+    boardLinks.runLoseScreen = [](String& state) {
+        if (loseScreen)
+            state = loseScreen->mainLoop();
+    };
+    boardLinks.runInGameMenu = [] { return inGameMenu ? inGameMenu->mainLoop() : String(); };
+    particleLinks.levelTextParticles = [] { return mainGame ? mainGame->textParticles : nullptr; };
+    particleLinks.levelChainParticles = [] { return mainGame ? mainGame->chainParticles : nullptr; };
+}
+
+// The tree screen's contacts with the tutorial hints. The buttons wait for
+// hint 1 (a script without it locks nothing), and while a hint shows only
+// hint 5 lets them work.
+void installTreeLinks()
+{
+    treeLinks.tutorialUpdate = [](TTreeScreen& s) { updateTutorial(&s); };
+    treeLinks.tutorialDraw = [](TTreeScreen& s) { drawTutorial(&s); };
+    treeLinks.tutorialAllowsButtons = [] {
+        const HintPtr first = TTutorialHint::getHintById(1);
+        if (first && !first->wykonany)
+            return false;
+        return !activeHint || activeHint->id == 5;
+    };
+    treeLinks.tutorialKillHint = killActiveHint;
 }
 
 } // namespace
@@ -40,4 +101,6 @@ void installGameLinks()
             profileManager->mainLoop();
     };
     gameLinks.profileFont = [] { return profileManager ? profileManager->ProfileFont : nullptr; };
+    installBoardLinks();
+    installTreeLinks();
 }

@@ -10,14 +10,11 @@
 #include "gui/bmfont.h"
 #include "gui/gui.h"
 #include "gui/gui_object.h"
+#include "match3/board_links.h"
 #include "match3/flying_tile.h"
 #include "match3/level.h"
 #include "match3/match3_game.h"
 #include "match3/tile_match.h"
-#include "screens/in_game_menu.h"
-#include "screens/lose_screen.h"
-#include "screens/tutorial.h"
-#include "screens/win_screen.h"
 
 #include <cmath>
 #include <numbers>
@@ -33,35 +30,28 @@ constexpr int keyP = plat::key::A + ('P' - 'A');
 constexpr int keyW = plat::key::A + ('W' - 'A');
 constexpr int keyF2 = plat::key::F1 + 1;
 
-// The level screen's contacts with the tutorial hints.
+// The level screen's contacts with the tutorial hints (see boardLinks).
 void levelTutorialUpdate(TMainGame& s)
 {
-    updateTutorial(&s);
+    callLink(boardLinks.tutorialUpdate, s);
 }
 
 void levelTutorialDraw(TMainGame& s)
 {
-    drawTutorial(&s);
+    callLink(boardLinks.tutorialDraw, s);
 }
 
-// A hint about this board must not follow the player to the next screen: there
-// it would point at nothing, and an invisible one waiting for a match would keep
-// the tree screen's buttons locked for good.
+// A hint about this board must not follow the player to the next screen.
 void levelTutorialKillHint()
 {
-    if (activeHint)
-        activeHint->kill();
+    callLink(boardLinks.tutorialKillHint);
 }
 
 // Without an active profile the level plays in the timed mode.
-// Once the level is over its hint only fades out: the screens shown over the board
-// draw it but never run the level's tutorial update, so it would hang there frozen.
+// Once the level is over its hint only fades out.
 void levelTutorialFadeOut()
 {
-    if (activeHint && activeHint->goKill) {
-        const HintPtr hint = activeHint; // update clears activeHint at the end
-        hint->update();
-    }
+    callLink(boardLinks.tutorialFadeOut);
 }
 
 int profileMode()
@@ -362,8 +352,7 @@ void TMainGame::_STATE_Win()
 {
     tileMatch->resetFull();
     if (plat::millisecs() > pomCzas) {
-        if (winScreen)
-            winScreen->mainLoop();
+        callLink(boardLinks.runWinScreen);
         state = u"WIN-INFO";
     }
 }
@@ -481,8 +470,7 @@ void TMainGame::WIN()
 void TMainGame::LOSE()
 {
     tileMatch->reset();
-    if (loseScreen)
-        state = loseScreen->mainLoop();
+    callLink(boardLinks.runLoseScreen, state);
 }
 
 // ---------------------------------------------------------------- controls
@@ -490,9 +478,7 @@ void TMainGame::LOSE()
 void TMainGame::goMENU()
 {
     gameLink::saveProfiles();
-    if (!inGameMenu)
-        return;
-    const String answer = upper(inGameMenu->mainLoop());
+    const String answer = upper(callLink(boardLinks.runInGameMenu));
     if (answer == u"RESTART")
         state = u"RESTART";
     else if (answer == u"MAIN-MENU")

@@ -19,6 +19,7 @@
 #include <cmath>
 
 std::shared_ptr<TTreeScreen> treeScreen;
+TreeLinks treeLinks;
 
 namespace {
 
