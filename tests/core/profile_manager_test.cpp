@@ -98,6 +98,23 @@ protected:
         manager->goOK();
     }
 
+    // Opens the dialog and makes a profile there with NEW.
+    void openAndMake(const String& name)
+    {
+        manager->prepare();
+        manager->names = {name};
+        manager->goNEW();
+    }
+
+    // An empty profiles folder, then makeProfiles.
+    void startOver(const std::vector<String>& names)
+    {
+        fs::remove_all(world.profiles());
+        fs::create_directories(world.profiles());
+        restart();
+        makeProfiles(names);
+    }
+
     SpineGlobals globals;
     ProfileWorld world;
     std::shared_ptr<ScriptedManager> manager;
@@ -248,13 +265,8 @@ TEST_F(ProfileManagerTest, CancelAndEscDropTheEdits)
 TEST_F(ProfileManagerTest, ANewProfileLeftWithCancelOrEscIsKept)
 {
     for (const bool esc : {false, true}) {
-        fs::remove_all(world.profiles());
-        fs::create_directories(world.profiles());
-        restart();
-        makeProfiles({u"Ann"});
-        manager->prepare();
-        manager->names = {u"Bo"};
-        manager->goNEW();
+        startOver({u"Ann"});
+        openAndMake(u"Bo");
         if (esc)
             manager->dAlpha = 0.f;
         else
@@ -335,10 +347,7 @@ TEST_F(ProfileManagerTest, DeleteThenNewWithTheSameNameMakesAFreshProfile)
     for (const String gone : {u"Ann", u"Bo"}) {
         for (const Close close : {Ok, Cancel, Esc}) {
             const std::string what = toUtf8(gone) + " " + std::to_string(close);
-            fs::remove_all(world.profiles());
-            fs::create_directories(world.profiles());
-            restart();
-            makeProfiles({u"Ann", u"Bo"}); // Bo active
+            startOver({u"Ann", u"Bo"}); // Bo active
             for (const String name : {u"Ann", u"Bo"}) {
                 auto old = loadProfile(manager->getProfileData(profileIdOf(name)));
                 old->stars = 55;
@@ -375,13 +384,8 @@ TEST_F(ProfileManagerTest, DeleteThenNewWithTheSameNameMakesAFreshProfile)
 TEST_F(ProfileManagerTest, AProfileMadeAndDeletedInTheDialogIsGone)
 {
     for (const bool esc : {false, true}) {
-        fs::remove_all(world.profiles());
-        fs::create_directories(world.profiles());
-        restart();
-        makeProfiles({u"Ann"});
-        manager->prepare();
-        manager->names = {u"Bo"};
-        manager->goNEW();
+        startOver({u"Ann"});
+        openAndMake(u"Bo");
         EXPECT_EQ(menuLinks::profileName(), u"Bo") << esc;
         manager->answers = {1};
         manager->goDELETE();
