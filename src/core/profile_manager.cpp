@@ -28,6 +28,7 @@ namespace {
 
 const String layoutPath = u"gfx/gui/profileManager/profileManager.gui";
 const String cancelledName = u"//";
+const String nameTakenNotice = u"That name is already taken";
 constexpr int rowX = 442;
 constexpr int rowY = 200;
 constexpr int rowH = 24;
@@ -111,11 +112,19 @@ void TProfileManager::loadProfiles()
 void TProfileManager::createNewProfile()
 {
     auto created = std::make_shared<TProfile>();
-    created->name = _askName(mainMenu.get(), popupLine1, String(), 1);
-    // Esc is no name; and a name whose folder another profile owns would
-    // overwrite that profile. The main menu asks again for both.
-    if (created->name == cancelledName || getProfileData(created->getMyID())) {
+    // No name is refused here: one already in the list is that player's.
+    created->name = _askName(mainMenu.get(), popupLine1, String(), 1, {});
+    // Esc is no name: the main menu asks again.
+    if (created->name == cancelledName) {
         plat::flushKeys();
+        return;
+    }
+    // Making a new profile there would overwrite the listed one's files.
+    if (const auto listed = getProfileData(created->getMyID())) {
+        profile = loadProfile(listed);
+        save();
+        plat::flushKeys();
+        _refreshMenuButton();
         return;
     }
     const auto entry = createProfileData(created->name, created->getMyID());
@@ -309,6 +318,10 @@ String TProfileManager::mainLoop()
         if (dAlpha == 0.f && alpha == 0.f)
             toExit = 1;
     }
+    // Keys typed in the dialog are not meant for what comes next, and the
+    // greeting names whoever is active now, however the dialog was left.
+    plat::flushChars();
+    _refreshMenuButton();
     return String();
 }
 
@@ -350,37 +363,53 @@ void TProfileManager::DOWN()
     startN = std::max(0, startN - 1);
 }
 
-bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const
+bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except) const
 {
     for (const auto& entry : _profilesList)
         if (entry != except && entry->getMyID() == id)
             return true;
-    if (!savedToo)
-        return false;
-    return getProfileData(id) || (profile && profile->getMyID() == id);
+    return false;
+}
+
+bool TProfileManager::_newNameTaken(const String& name) const
+{
+    // A row renamed in this dialog keeps its files under its old name until OK.
+    const String id = profileIdOf(name);
+    if (_idTaken(id, nullptr))
+        return true;
+    for (const auto& [entry, oldName] : _oldNames)
+        if (profileIdOf(oldName) == id)
+            return true;
+    return false;
 }
 
 void TProfileManager::goNEW()
 {
     auto created = std::make_shared<TProfile>();
-    created->name = _askName(mainMenu.get(), popupLine1, String(), 0);
+    created->name = _askName(mainMenu.get(), popupLine1, String(), 0, [this](const String& name) {
+        return _newNameTaken(name) ? nameTakenNotice : String();
+    });
     // The Esc that cancelled the entry must not close this dialog as well.
     plat::flushKeys();
-    if (created->name == cancelledName)
-        return;
     // Saving it would overwrite the files of the profile that owns that folder.
-    if (_idTaken(created->getMyID(), nullptr, true))
+    if (created->name == cancelledName || _newNameTaken(created->name))
         return;
-    const auto entry = createProfileData(created->name, created->getMyID());
+    const String id = created->getMyID();
+    // Any other owner of the name was deleted in this dialog; the new profile
+    // takes its folder, so that deletion stands however the dialog is left.
+    profiles.remove_if([&id](const ProfileDataPtr& entry) { return entry->getMyID() == id; });
+    const bool replacesActive = profile && profile->getMyID() == id;
+    const auto entry = createProfileData(created->name, id);
     _profilesList.push_back(entry);
     created->url = entry->url;
     created->save();
-    if (profile)
+    if (profile && !replacesActive)
         profile->save();
     profile = created;
     getAktProfile();
     // The selection is the new row, so that RENAME and DELETE act on what is shown.
     clicked = _profile;
+    _refreshMenuButton();
 }
 
 bool TProfileManager::_activeFolderKept(const String& id) const
@@ -397,24 +426,30 @@ bool TProfileManager::_activeFolderKept(const String& id) const
     return true;
 }
 
+bool TProfileManager::_renameTaken(const ProfileDataPtr& row, const String& name) const
+{
+    const auto old = _oldNames.find(row);
+    const String folderName = old != _oldNames.end() ? old->second : row->name;
+    const String id = profileIdOf(name);
+    // Files move only at OK, and all are read before any is written, so only
+    // the names the working list will keep matter.
+    return id != profileIdOf(folderName) && (_idTaken(id, row) || _activeFolderKept(id));
+}
+
 void TProfileManager::goRENAME()
 {
     if (!clicked)
         return;
-    const String text = _askName(this, String(), clicked->name, 1);
+    const auto row = clicked;
+    const String text = _askName(this, String(), row->name, 0, [this, row](const String& name) {
+        return _renameTaken(row, name) ? nameTakenNotice : String();
+    });
     plat::flushKeys();
-    if (text == cancelledName)
+    if (text == cancelledName || _renameTaken(row, text))
         return;
-    const auto old = _oldNames.find(clicked);
-    const String folderName = old != _oldNames.end() ? old->second : clicked->name;
-    const String id = profileIdOf(text);
-    // Files move only at OK, and all are read before any is written, so only
-    // the names the working list will keep matter.
-    if (id != profileIdOf(folderName) && (_idTaken(id, clicked, false) || _activeFolderKept(id)))
-        return;
-    if (old == _oldNames.end())
-        _oldNames[clicked] = clicked->name;
-    clicked->name = text;
+    if (_oldNames.find(row) == _oldNames.end())
+        _oldNames[row] = row->name;
+    row->name = text;
 }
 
 void TProfileManager::goDELETE()
@@ -428,6 +463,13 @@ void TProfileManager::goDELETE()
         findAktProfile();
     if (_profile)
         clicked = _profile;
+    // A profile made in this dialog and deleted again is gone whatever closes
+    // the dialog (Esc restores only the saved list): the row now shown as
+    // active takes over, so it is never played, greeted or listed again.
+    if (wasActive && profile && !getProfileData(profile->getMyID())) {
+        profile = _profile ? loadProfile(_profile) : nullptr;
+        _refreshMenuButton();
+    }
 }
 
 void TProfileManager::_moveRenamedProfiles()
@@ -517,9 +559,10 @@ void TProfileManager::_refreshMenuButton()
         mainMenu->_prepareProfileManagerButton();
 }
 
-String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel)
+String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel,
+                                 const NameCheck& check)
 {
-    return enterText ? enterText->mainloop(behind, title, text, hideCancel) : cancelledName;
+    return enterText ? enterText->mainloop(behind, title, text, hideCancel, check) : cancelledName;
 }
 
 int TProfileManager::_askDelete()

@@ -165,7 +165,9 @@ void updateCommon()
         mouse->update();
     if (globalSnd)
         globalSnd->update();
-    if ((plat::keyDown(plat::key::LAlt) && plat::keyHit(plat::key::F4)) || plat::appTerminate())
+    // Only an F4 pressed while left Alt is down quits; asked every frame, so an
+    // F4 pressed alone is dropped instead of waiting for a later Alt.
+    if (plat::keyHitWhile(plat::key::F4, plat::key::LAlt) > 0 || plat::appTerminate())
         quitGame();
 }
 

@@ -129,9 +129,16 @@ const ImageFont& defaultFont();
 
 // ---------------------------------------------------------------- input
 
+constexpr int kModifierCount = key::RAlt - key::LShift + 1;
+
 struct InputState {
     std::array<int, key::Count> keyHits{};
     std::array<bool, key::Count> keyDown{};
+    // Pressed since the frame began: a tap shorter than a slow frame still
+    // reads as down in that frame.
+    std::array<bool, key::Count> keyLatched{};
+    // Per key, its hits made while each modifier (LShift .. RAlt) was held.
+    std::array<std::array<int, kModifierCount>, key::Count> keyHitsHeld{};
     std::deque<int> chars;
     std::array<int, 4> mouseHits{};
     std::array<bool, 4> mouseDown{};
@@ -142,6 +149,8 @@ struct InputState {
 InputState& input();
 void inputKeyDown(int vk);
 void inputKeyUp(int vk);
+// Called as a frame ends (flip): the keys latched in it are let go.
+void inputNewFrame();
 void inputChar(int ch);
 void inputButtonDown(int button);
 void inputButtonUp(int button);

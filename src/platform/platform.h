@@ -173,10 +173,19 @@ constexpr int Count = 256;
 void pollSystem();
 // Hits since the previous query of that key; the query consumes them.
 int keyHit(int vk);
+// The hits of vk made while the modifier heldVk (LShift .. RAlt) was down, 0
+// for any other heldVk; consumes every hit of vk, as keyHit does. A hit made
+// before the modifier went down is not one of them.
+int keyHitWhile(int vk, int heldVk);
+// Held now, or pressed at any time since the last flip (a tap shorter than the
+// frame still reads as down in it).
 bool keyDown(int vk);
 // Next typed character (printable, or 8 Backspace, 13 Enter, 27 Escape); 0 when none.
 int getChar();
+// Drops key hits, held and latched keys and the typed characters.
 void flushKeys();
+// Drops only the typed characters not read yet.
+void flushChars();
 
 // Buttons 1 left, 2 right, 3 middle.
 int mouseHit(int button);

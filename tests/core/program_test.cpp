@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace spine_test;
@@ -96,17 +98,42 @@ TEST_F(QuitCheck, CloseRequestExitsWithZeroAndWritesTheSettings)
               "settings {\n\tfullScreen = 1\n\tmusicVolume = 5\n\tsoundVolume = 5\n}\n\n");
 }
 
-TEST_F(QuitCheck, F4AloneOrAltAloneDoesNotQuitAndF4IsNotAskedWithoutAlt)
+// Left Alt and F4 tapped so quickly that both are up before the frame asks
+// still quit: the F4 came while Alt was down.
+TEST_F(QuitCheck, AltF4TappedWithinOneFrameQuits)
 {
-    plat::headless::pressKey(plat::key::F4);
-    updateCommon();
-    EXPECT_EQ(plat::keyHit(plat::key::F4), 1); // left for whoever asks
-    plat::headless::releaseKey(plat::key::F4);
-
     plat::headless::pressKey(plat::key::LAlt);
-    updateCommon();
+    plat::headless::pressKey(plat::key::F4);
+    plat::headless::releaseKey(plat::key::F4);
     plat::headless::releaseKey(plat::key::LAlt);
-    SUCCEED();
+    EXPECT_EXIT(updateCommon(), ::testing::ExitedWithCode(0), "");
+    plat::flushKeys();
+}
+
+// An F4 pressed alone is dropped, not kept for an Alt pressed later; nor does
+// an Alt released before F4 went down count. The child ends with 7 unless it
+// quit (code 0) on the way.
+TEST_F(QuitCheck, F4WithoutAltHeldDoesNotQuitThenOrLater)
+{
+    EXPECT_EXIT(
+        {
+            plat::headless::pressKey(plat::key::F4);
+            plat::headless::releaseKey(plat::key::F4);
+            updateCommon();
+            plat::flip();
+            plat::headless::pressKey(plat::key::LAlt);
+            updateCommon();
+            plat::headless::releaseKey(plat::key::LAlt);
+            plat::flip();
+
+            plat::headless::pressKey(plat::key::LAlt);
+            plat::headless::releaseKey(plat::key::LAlt);
+            plat::headless::pressKey(plat::key::F4);
+            plat::headless::releaseKey(plat::key::F4);
+            updateCommon();
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 } // namespace

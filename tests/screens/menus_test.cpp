@@ -153,7 +153,11 @@ class EnterTextTest : public MenusTest, public ::testing::WithParamInterface<Ent
 TEST_P(EnterTextTest, TypesLettersAndDigitsOnly)
 {
     const EntryCase& c = GetParam();
-    type(c.typed); // typed before the dialog is fully shown: they wait in the queue
+    // Typed while the dialog still fades in: they wait in the queue.
+    play([&](long long frame) {
+        if (frame == 1)
+            type(c.typed);
+    });
     EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"title", u"", c.hideCancel), c.result) << c.what;
     EXPECT_EQ(enterText->Gui->getItem(u"cancel")->_a, c.hideCancel ? 0 : 1);
 }
@@ -181,6 +185,70 @@ TEST_F(MenusTest, EnterTextOkButtonOnlyWithAName)
     });
     EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1), u"k");
     EXPECT_EQ(inactiveWhileEmpty, 1);
+}
+
+// What was typed before the entry opened (the Esc that closed another dialog)
+// is not for it, and what is left when it closes is not for the next one.
+TEST_F(MenusTest, EnterTextStartsAndEndsWithAnEmptyQueue)
+{
+    type(u"zz\x1b");
+    play([&](long long frame) {
+        if (frame == 1)
+            type(u"Ann\rxyz");
+    });
+    EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1), u"Ann");
+    EXPECT_EQ(plat::getChar(), 0);
+}
+
+// A name the check refuses keeps the entry open with the message under it;
+// the message goes when the name is edited.
+TEST_F(MenusTest, EnterTextShowsWhyANameIsRefused)
+{
+    std::vector<String> checked;
+    const auto check = [&](const String& name) {
+        checked.push_back(name);
+        return name == u"Ann" ? String(u"taken") : String();
+    };
+    bool drawnWhileRefused = false;
+    String noticeAfterEdit = u"?";
+    play([&](long long frame) {
+        if (frame == 1)
+            type(u"Ann\r");
+        if (frame == 40) {
+            for (const auto& call : hl::drawLog())
+                drawnWhileRefused = drawnWhileRefused || (call.kind == hl::DrawCall::TextDraw && call.text == u"taken");
+            type(u"\bx");
+        }
+        if (frame == 50) {
+            noticeAfterEdit = enterText->notice;
+            type(u"\r");
+        }
+    });
+    EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1, check), u"Anx");
+    EXPECT_EQ(checked, (std::vector<String>{u"Ann", u"Anx"}));
+    EXPECT_TRUE(drawnWhileRefused);
+    EXPECT_EQ(noticeAfterEdit, u"");
+}
+
+// Letters typed while the profile list was shown do not end up in the name
+// RENAME starts from, and RENAME's entry can be cancelled like NEW's.
+TEST_F(MenusTest, RenameStartsFromTheRowsNameAndCanBeCancelled)
+{
+    auto row = std::make_shared<TProfileData>();
+    row->name = u"Ann";
+    manager->_profilesList = {row};
+    manager->clicked = row;
+    type(u"xyz");
+    int cancelShown = -1;
+    play([&](long long frame) {
+        if (frame == 40) {
+            cancelShown = enterText->Gui->getItem(u"cancel")->_v;
+            type(u"\r");
+        }
+    });
+    manager->goRENAME();
+    EXPECT_EQ(row->name, u"Ann");
+    EXPECT_EQ(cancelShown, 1);
 }
 
 TEST_F(MenusTest, PickModeEnterIsRelaxedAndNoIsNormal)
