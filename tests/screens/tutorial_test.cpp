@@ -150,7 +150,7 @@ TEST_F(TutorialTest, ShippedScriptIsNumberedInFileOrderWithKnownNames)
     ASSERT_FALSE(tutorialHints.empty());
     const std::set<String> conditions = {u"MAIN_GAME", u"MAIN_GAME_SCREEN", u"TREE_SCREEN", u"PLAYER_TREE_PUT",
                                          u"SPEC_TILE_MATCH", u"TIME_ELAPSED", u"LEVEL_DRAWED", u"HINT_EXECUTED",
-                                         u"CHAIN_MATCH", u"BONUS_SHOWED", u"ANY_BONUS_HINT_EXECUTED"};
+                                         u"CHAIN_MATCH", u"BONUS_SHOWED", u"ANY_BONUS_HINT_EXECUTED", u"CLOCK_SHOWN"};
     const std::set<String> actions = {u"SET_TILE_MATCH", u"LIGHT_UP", u"DELAY", u"SET_TREE_BUTTON_PLAY_STATE",
                                       u"SET_TREE_PRODUCT_STATE", u"MAKE_ARROW", u"HIDE_WINDOW"};
     const std::set<String> killers = {u"MATCH", u"CLICK", u"PICK", u"PLAYER_TREE_PUT"};
