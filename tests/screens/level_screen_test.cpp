@@ -293,6 +293,46 @@ TEST_F(LevelScreenTest, RelaxedModeHasNoClock)
     EXPECT_EQ(mainGame->level->czas, 2);
 }
 
+// The bar is drawn without its clock plaque when there is no clock.
+TEST_F(LevelScreenTest, RelaxedBarHasNoEmptyClockPlaque)
+{
+    ASSERT_TRUE(mainGame->top && mainGame->topRelaxed);
+    for (const int mode : {0, 1}) {
+        start(true, 60, mode);
+        hl::clearDrawLog();
+        mainGame->_drawGui();
+        bool timed = false, relaxed = false;
+        for (const auto& call : hl::drawLog()) {
+            timed = timed || call.image == mainGame->top.get();
+            relaxed = relaxed || call.image == mainGame->topRelaxed.get();
+        }
+        EXPECT_EQ(timed, mode == 0) << mode;
+        EXPECT_EQ(relaxed, mode != 0) << mode;
+    }
+}
+
+// A combo word still flying when the level is won leaves first, then the win
+// banner flies in; no combo word starts once the level is won.
+TEST_F(LevelScreenTest, WinBannerWaitsForTheComboWords)
+{
+    start(true, 60);
+    mainGame->prepare();
+    mainGame->spawnComboBanner(400, 300);
+    ASSERT_TRUE(mainGame->comboBannerShown());
+    mainGame->WIN();
+    bool together = false;
+    for (int i = 0; i < 60; ++i) {
+        hl::advanceClock(17);
+        mainGame->_updateSpec();
+        updateParticles(mainGame->textParticles);
+        together = together || (!mainGame->levelComplited->state.empty() && mainGame->comboBannerShown());
+        mainGame->spawnComboBanner(400, 300);
+    }
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(mainGame->comboBannerShown());
+    EXPECT_FALSE(mainGame->levelComplited->state.empty()) << "the win banner flew in";
+}
+
 struct PauseCase {
     const char* what;
     int x, y;
