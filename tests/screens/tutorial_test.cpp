@@ -378,46 +378,40 @@ TEST_F(TutorialTest, OneHintAtATimeTheLaterWaitsItsTurn)
     EXPECT_EQ(activeHint, TTutorialHint::getHintById(2));
 }
 
-// The screen ends under a hint: it is gone at once, not drawn nor finished on
-// the next screen, and done only when the player has seen it.
-TEST_F(TutorialTest, LeavingTheScreenDropsItsHintDoneOnlyWhenSeen)
+// The screen ends under a hint, or a new quest begins: the hint is gone at
+// once, neither drawn nor finished on the next screen, and done only when the
+// player has seen it on leaving (a new quest clears every flag).
+TEST_F(TutorialTest, LeavingTheScreenOrANewQuestDropsTheShownHint)
 {
-    for (const bool seen : {true, false}) {
+    struct Case {
+        const char* what;
+        bool seen;
+        void (*end)();
+        int done;
+    };
+    for (const Case c : {Case{"seen, screen left", true, leaveTutorialScreen, 1},
+                         Case{"never seen, screen left", false, leaveTutorialScreen, 0},
+                         Case{"new quest", true, resetTutorial, 0}}) {
         boardtest::BoardRun run(1);
         startBoard(run);
         tutorialHints.clear();
         activeHint = nullptr;
         load(oneHint(std::string("  txts = 1\n  txt1 = \"Plates\"\n  conditions = 1\n  cond1 = \"MAIN_GAME\", \"1\"\n") +
-                     "  actions = 2\n  action1 = \"LIGHT_UP\"\n  action2 = \"DELAY\", \"" + (seen ? "0" : "60000") +
+                     "  actions = 2\n  action1 = \"LIGHT_UP\"\n  action2 = \"DELAY\", \"" + (c.seen ? "0" : "60000") +
                      "\"\n  killer = \"MATCH\"\n"));
         frames(20);
         const HintPtr hint = tutorialHints.front();
-        ASSERT_EQ(activeHint, hint);
-        leaveTutorialScreen();
-        EXPECT_EQ(activeHint, nullptr) << seen;
-        EXPECT_EQ(hint->wykonany, seen ? 1 : 0);
+        ASSERT_EQ(activeHint, hint) << c.what;
+        c.end();
+        EXPECT_EQ(activeHint, nullptr) << c.what;
+        EXPECT_EQ(hint->wykonany, c.done) << c.what;
         // The next screen: nothing of the hint is drawn or finished there.
         hl::clearDrawLog();
         drawTutorial(nullptr);
         updateTutorial(nullptr);
-        EXPECT_TRUE(hl::drawLog().empty()) << seen;
-        EXPECT_EQ(hint->wykonany, seen ? 1 : 0);
+        EXPECT_TRUE(hl::drawLog().empty()) << c.what;
+        EXPECT_EQ(hint->wykonany, c.done) << c.what;
     }
-}
-
-TEST_F(TutorialTest, ResetTutorialDropsTheShownHint)
-{
-    boardtest::BoardRun run(1);
-    startBoard(run);
-    load(oneHint("  txts = 1\n  txt1 = \"Hello\"\n  killer = \"CLICK\"\n"));
-    frames(20);
-    ASSERT_NE(activeHint, nullptr);
-    resetTutorial();
-    EXPECT_EQ(activeHint, nullptr);
-    EXPECT_EQ(tutorialHints.front()->wykonany, 0);
-    hl::clearDrawLog();
-    drawTutorial(mainGame.get());
-    EXPECT_TRUE(hl::drawLog().empty());
 }
 
 TEST_F(TutorialTest, ClockHintOnlyWhereTheClockShows)
