@@ -138,8 +138,9 @@ String Control::NEW_Quest()
         return mainMenuState;
     TProfile& profile = activeProfile();
     profile.QUEST_startNew();
-    profileManager->save();
+    // Cleared before the save, so the saved new quest carries no old hint flags.
     resetTutorialFlags();
+    profileManager->save();
     profile.QUEST_getLevelAndZestaw();
     setLevelOnScreen(profile.questLevel);
     return boardOr(u"TREE-SCREEN");

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/num_util.h"
+#include "core/profile_links.h"
 #include "core/program.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
@@ -140,8 +141,11 @@ void TProfileManager::createNewProfile()
             profile = kept;
         }
     }
-    if (profile == created)
+    // A new player has seen no hint yet; the flags in memory are another player's.
+    if (profile == created) {
+        resetTutorialFlags();
         profile->QUEST_startNew();
+    }
     save();
     plat::flushKeys();
     _refreshMenuButton();
@@ -402,9 +406,11 @@ void TProfileManager::goNEW()
     const auto entry = createProfileData(created->name, id);
     _profilesList.push_back(entry);
     created->url = entry->url;
-    created->save();
+    // The player before keeps the hints they saw; the new one starts with none.
     if (profile && !replacesActive)
         profile->save();
+    resetTutorialFlags();
+    created->save();
     profile = created;
     getAktProfile();
     // The selection is the new row, so that RENAME and DELETE act on what is shown.

@@ -19,6 +19,7 @@
 #include "screens/tutorial.h"
 #include "screens/win_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -44,16 +45,14 @@ void levelTutorialDraw(TMainGame& s)
     drawTutorial(&s);
 }
 
-// A hint about this board must not follow the player to the next screen: there
-// it would point at nothing, and an invisible one waiting for a match would keep
-// the tree screen's buttons locked for good.
+// When the level is won or lost its hint fades out; leaving the screen then
+// drops it (leaveTutorialScreen), so it never follows the player to the next one.
 void levelTutorialKillHint()
 {
     if (activeHint)
         activeHint->kill();
 }
 
-// Without an active profile the level plays in the timed mode.
 // Once the level is over its hint only fades out: the screens shown over the board
 // draw it but never run the level's tutorial update, so it would hang there frozen.
 void levelTutorialFadeOut()
@@ -64,6 +63,7 @@ void levelTutorialFadeOut()
     }
 }
 
+// Without an active profile the level plays in the timed mode.
 int profileMode()
 {
     return profileManager && profileManager->profile ? profileManager->profile->mode : 0;
@@ -155,6 +155,7 @@ void TMainGame::_setupGUI()
 {
     Gui = loadGui(u"gfx/gui/mainGame/game.gui");
     top = plat::loadImage(u"gfx/gui/mainGame/top.png", plat::DEFAULT_IMAGE_FLAGS);
+    topRelaxed = plat::loadImage(u"gfx/gui/mainGame/top_relaxed.png", plat::DEFAULT_IMAGE_FLAGS);
     levelCompletedImage =
         plat::loadImage(u"gfx/particles/eng_level_complited.png", plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE);
     plat::midHandleImage(levelCompletedImage);
@@ -229,6 +230,8 @@ void TMainGame::_prepareSelf()
     time = plat::millisecs() + 2000;
     tileMatch->resetFull();
     timerOn = 0;
+    _clockHeldLeft = -1;
+    _bannerWaiting = 0;
     level->clicked = nullptr;
     match3->clicked = nullptr;
 }
@@ -269,7 +272,7 @@ String TMainGame::mainLoop()
             toExit = 1;
     } while (toExit == 0);
     finish();
-    levelTutorialKillHint();
+    leaveTutorialScreen();
     return wynik;
 }
 
@@ -305,6 +308,8 @@ void TMainGame::update()
     _updateEnviroment();
     if (state != u"WIN" && state != u"WIN-INFO")
         levelTutorialUpdate(*this);
+    else
+        levelTutorialFadeOut();
     _updateTileMatch();
 }
 
@@ -394,6 +399,7 @@ void TMainGame::_updateFromOtherScreen()
 {
     if (level)
         level->_updateTiles();
+    _startWinBanner();
     if (levelComplited)
         levelComplited->update();
     updateParticles(pointsParticles);
@@ -404,7 +410,9 @@ void TMainGame::_updateFromOtherScreen()
 
 void TMainGame::_updateSpec()
 {
-    levelComplited->update();
+    _startWinBanner();
+    if (levelComplited)
+        levelComplited->update();
 }
 
 void TMainGame::_updateGui()
@@ -425,6 +433,14 @@ void TMainGame::_updateCzas()
     if (dFade != 0.f || toExit != 0)
         return;
     const int now = plat::millisecs();
+    // While a hint holds the board the clock waits too: reading costs no time.
+    if (hintHoldsBoard()) {
+        if (_clockHeldLeft < 0)
+            _clockHeldLeft = std::max(0, time - now);
+        time = now + _clockHeldLeft;
+        return;
+    }
+    _clockHeldLeft = -1;
     if (now <= time)
         return;
     time = now + 1000;
@@ -467,13 +483,51 @@ void TMainGame::WIN()
 {
     tileMatch->reset();
     pomCzas = plat::millisecs() + 2000;
-    levelComplited->start();
+    // The combo words still flying leave quickly, and the win banner waits for them.
+    for (const auto& p : *textParticles) {
+        if (p->n < FIRST_COMBO_BANNER || p->n > LAST_COMBO_BANNER)
+            continue;
+        if (auto* word = dynamic_cast<TTextParticle*>(p.get())) {
+            word->state = u"NEXT";
+            word->da = 0.f;
+            word->aSpeed = std::max(word->aSpeed, 0.15f);
+        }
+    }
+    _bannerWaiting = 1;
+    _startWinBanner();
+    // The hint about this board fades out with it.
+    levelTutorialKillHint();
     level->_startDrawingBack();
     state = u"WIN";
     if (globalSnd)
         globalSnd->playMyMusic(u"level-summary");
     speedy = 2.f;
     showHide = 0;
+}
+
+void TMainGame::spawnComboBanner(int x, int y)
+{
+    if (_bannerWaiting || (levelComplited && !levelComplited->state.empty()))
+        return;
+    const auto banner = spawnBigBanner(plat::rand(FIRST_COMBO_BANNER, LAST_COMBO_BANNER), x, y, 0);
+    banner->perSpeed = 0.02f;
+}
+
+bool TMainGame::comboBannerShown() const
+{
+    for (const auto& p : *textParticles)
+        if (p->n >= FIRST_COMBO_BANNER && p->n <= LAST_COMBO_BANNER)
+            return true;
+    return false;
+}
+
+void TMainGame::_startWinBanner()
+{
+    if (!_bannerWaiting || comboBannerShown())
+        return;
+    _bannerWaiting = 0;
+    if (levelComplited)
+        levelComplited->start();
 }
 
 void TMainGame::LOSE()
@@ -585,8 +639,10 @@ void TMainGame::_drawGui()
             y = -90.f;
     }
     resetDrawState();
-    if (top)
-        plat::drawImage(top, 0.f, y, 0);
+    // Without a clock the bar shows no empty clock plaque.
+    const plat::Image& bar = profileMode() != 0 && topRelaxed ? topRelaxed : top;
+    if (bar)
+        plat::drawImage(bar, 0.f, y, 0);
     if (Gui) {
         const GuiObjectPtr menu = Gui->getItem(u"menu");
         if (menu->dim) {

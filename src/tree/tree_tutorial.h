@@ -1,5 +1,5 @@
 // The tree screen's four contacts with the tutorial hints: the step at the end
-// of update, the drawing, the button lock and closing the shown hint on
+// of update, the drawing, the button lock and ending the shown hint on
 // leaving. The buttons wait for hint 1 (a script without it locks nothing),
 // and while a hint shows only hint 5 lets them work.
 #pragma once
@@ -25,8 +25,8 @@ inline bool treeTutorialAllowsButtons()
     return !activeHint || activeHint->id == 5;
 }
 
+// The hint ends with the screen; it is not finished on the level screen.
 inline void treeTutorialKillHint()
 {
-    if (activeHint)
-        activeHint->kill();
+    leaveTutorialScreen();
 }

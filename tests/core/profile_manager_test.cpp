@@ -2,9 +2,11 @@
 // and the dialog's NEW, RENAME, DELETE, OK, CANCEL and scrolling with scripted
 // answers of the name entry and the delete confirmation.
 #include "core/config.h"
+#include "core/profile_links.h"
 #include "gui/gui.h"
 #include "gui/gui_object.h"
 #include "gui/mouse.h"
+#include "screens/tutorial.h"
 #include "profile_support.h"
 #include "screens/menu_links.h"
 
@@ -278,6 +280,38 @@ TEST_F(ProfileManagerTest, ANewProfileLeftWithCancelOrEscIsKept)
         ASSERT_TRUE(next->profile) << esc;
         EXPECT_EQ(next->profile->name, u"Bo");
     }
+}
+
+// The hint flags in memory are the active player's: a new player starts
+// with none (first entry and NEW), and switching back restores one's own.
+TEST_F(ProfileManagerTest, ANewPlayerGetsNoHintFlagOfAnother)
+{
+    const auto savedHints = tutorialHints;
+    tutorialHints.clear();
+    for (const int id : {1, 2, 3}) {
+        auto hint = std::make_shared<TTutorialHint>();
+        hint->id = id;
+        hint->wykonany = 1; // left over from another player
+        tutorialHints.push_back(hint);
+    }
+    manager->loadProfiles();
+    manager->names = {u"Ann"};
+    manager->createNewProfile();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(readFile(world.folderOf("Ann") / "profile.dat").find("hint2 = 1"), std::string::npos);
+
+    setTutorialHintDone(2, 1); // Ann saw hint 2
+    manager->prepare();
+    manager->names = {u"Bo"};
+    manager->goNEW();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(readFile(world.folderOf("Bo") / "profile.dat").find("hint2 = 1"), std::string::npos);
+    EXPECT_NE(readFile(world.folderOf("Ann") / "profile.dat").find("hint2 = 1"), std::string::npos);
+
+    manager->clicked = row(u"Ann");
+    manager->goOK();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 1, 0}));
+    tutorialHints = savedHints;
 }
 
 // Right after NEW the selection is the new row: DELETE removes that row.

@@ -6,6 +6,8 @@
 #include "core/options.h"
 #include "core/profile_manager.h"
 #include "fx/fly_text.h"
+#include "gui/button.h"
+#include "gui/gui_object.h"
 #include "gui/mouse.h"
 #include "match3/level.h"
 #include "match3/main_game.h"
@@ -236,26 +238,44 @@ TEST_F(LevelScreenTest, LeavingTheLevelEndsItsHint)
     activeHint = nullptr;
 }
 
-TEST_F(LevelScreenTest, HintShownWhenTheClockRunsOutFadesBehindTheLoseScreen)
+// A hint on screen holds the clock with the board; once its OK button has
+// closed it the clock goes on, and the level can be lost.
+TEST_F(LevelScreenTest, ClockWaitsWhileAHintIsShownAndGoesOnAfterIt)
 {
     auto hint = std::make_shared<TTutorialHint>();
-    hint->id = 6;
+    hint->id = 2;
     hint->killer = u"CLICK";
     hint->a = 1.f;
     hint->da = 1.f;
-    activeHint = hint;
-    start(true, 1);
-    bool goneBeforeDialog = false;
+    hint->dim->x = 240.f;
+    hint->dim->y = 215.f;
+    start(true, 3);
+    int czasShown = -1, czasHeld = -1;
+    long long lostAt = -1;
     play([&] {
         release();
-        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f) {
-            goneBeforeDialog = goneBeforeDialog || (!activeHint && hint->a == 0.f);
-            clickAt(loseMenuX, loseMenuY);
+        if (frame() == 150) { // after GO, before the first tick
+            activeHint = hint;
+            hint->reset();
+            czasShown = mainGame->level->czas;
         }
+        if (frame() == 750) {
+            czasHeld = mainGame->level->czas;
+            clickAt(static_cast<int>(hintOkButton->dim->x), static_cast<int>(hintOkButton->dim->y));
+        }
+        if (lostAt < 0 && mainGame->state == u"LOSE")
+            lostAt = frame();
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f)
+            clickAt(loseMenuX, loseMenuY);
     });
+    if (!hintOkButton)
+        hintOkButton = createSimpleButton(u"button", u"gfx/gui/tutorial/ok.png", 0, 0, 1, 1);
     EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU-RESTART");
-    EXPECT_TRUE(goneBeforeDialog);
+    EXPECT_EQ(czasShown, 3);
+    EXPECT_EQ(czasHeld, 3) << "ten seconds of reading cost no time";
+    EXPECT_GT(lostAt, 750 + 2 * 60) << "the three seconds left run after the hint";
     EXPECT_EQ(hint->wykonany, 1);
+    EXPECT_EQ(activeHint, nullptr);
     activeHint = nullptr;
 }
 
@@ -271,6 +291,46 @@ TEST_F(LevelScreenTest, RelaxedModeHasNoClock)
     });
     EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU");
     EXPECT_EQ(mainGame->level->czas, 2);
+}
+
+// The bar is drawn without its clock plaque when there is no clock.
+TEST_F(LevelScreenTest, RelaxedBarHasNoEmptyClockPlaque)
+{
+    ASSERT_TRUE(mainGame->top && mainGame->topRelaxed);
+    for (const int mode : {0, 1}) {
+        start(true, 60, mode);
+        hl::clearDrawLog();
+        mainGame->_drawGui();
+        bool timed = false, relaxed = false;
+        for (const auto& call : hl::drawLog()) {
+            timed = timed || call.image == mainGame->top.get();
+            relaxed = relaxed || call.image == mainGame->topRelaxed.get();
+        }
+        EXPECT_EQ(timed, mode == 0) << mode;
+        EXPECT_EQ(relaxed, mode != 0) << mode;
+    }
+}
+
+// A combo word still flying when the level is won leaves first, then the win
+// banner flies in; no combo word starts once the level is won.
+TEST_F(LevelScreenTest, WinBannerWaitsForTheComboWords)
+{
+    start(true, 60);
+    mainGame->prepare();
+    mainGame->spawnComboBanner(400, 300);
+    ASSERT_TRUE(mainGame->comboBannerShown());
+    mainGame->WIN();
+    bool together = false;
+    for (int i = 0; i < 60; ++i) {
+        hl::advanceClock(17);
+        mainGame->_updateSpec();
+        updateParticles(mainGame->textParticles);
+        together = together || (!mainGame->levelComplited->state.empty() && mainGame->comboBannerShown());
+        mainGame->spawnComboBanner(400, 300);
+    }
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(mainGame->comboBannerShown());
+    EXPECT_FALSE(mainGame->levelComplited->state.empty()) << "the win banner flew in";
 }
 
 struct PauseCase {

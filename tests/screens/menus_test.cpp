@@ -13,6 +13,7 @@
 #include "screens/main_menu.h"
 #include "screens/pick_mode.h"
 #include "screens/pop_up.h"
+#include "tree/catalog.h"
 #include "tree/tree_screen.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +402,34 @@ TEST_F(MenusTest, MainMenuSlidesItsWidgetsIntoPlace)
     EXPECT_EQ(mainMenu->Gui->getItem(u"pasek")->dim->y, 558);
     EXPECT_EQ(mainMenu->Gui->getItem(u"tlo")->dim->x, 48);
     EXPECT_FLOAT_EQ(mainMenu->Gui->getItem(u"tlo")->_alpha, 0.65f);
+}
+
+// The dearest decoration, the tree-top star, hangs at the top of the tree
+// the menu shows; the title picture must leave it in view.
+TEST_F(MenusTest, TitleLeavesTheTreeTopStarInView)
+{
+    auto tree = std::make_shared<TTreeScreen>();
+    tree->setup();
+    ElementData star;
+    for (const auto& category : tree->kategorie)
+        for (const auto& product : category->produkty)
+            if (product->isStar())
+                star = product;
+    ASSERT_TRUE(star && star->gfx && mainMenu->logo);
+    mainMenu->prepare();
+    const float starLeft = static_cast<float>(tree->czubekX - star->hx);
+    const float starTop = static_cast<float>(tree->czubekY - star->hy);
+    const float starRight = starLeft + static_cast<float>(plat::imageWidth(star->gfx));
+    const float starBottom = starTop + static_cast<float>(plat::imageHeight(star->gfx));
+    const float halfW = static_cast<float>(plat::imageWidth(mainMenu->logo)) / 2.f;
+    const float halfH = static_cast<float>(plat::imageHeight(mainMenu->logo)) / 2.f;
+    const bool apart = mainMenu->x2 + halfW <= starLeft || mainMenu->x2 - halfW >= starRight ||
+                       mainMenu->y2 + halfH <= starTop || mainMenu->y2 - halfH >= starBottom;
+    EXPECT_TRUE(apart) << "title " << mainMenu->x2 - halfW << ".." << mainMenu->x2 + halfW << " x "
+                       << mainMenu->y2 - halfH << ".." << mainMenu->y2 + halfH << ", star " << starLeft << ".."
+                       << starRight << " x " << starTop << ".." << starBottom;
+    // Nor do the stars the title sheds fall over it: they start within its width.
+    EXPECT_LE(mainMenu->x2 + halfW, starLeft);
 }
 
 } // namespace
