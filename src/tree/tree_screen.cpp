@@ -199,6 +199,7 @@ void TTreeScreen::draw()
     _drawGui();
     drawParticles(particles);
     _drawPicked();
+    _drawMoved();
     _drawFade();
     treeTutorialDraw(*this);
     _drawMouse();

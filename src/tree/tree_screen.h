@@ -76,6 +76,9 @@ public:
     void _drawProdukty();
     void _drawLancuch();
     void _drawPicked();
+    // The moved element at the mouse, above the scene and the shop, with the
+    // invalid-spot sign off valid spots.
+    void _drawMoved();
     void _drawOverOb() {}
     void drawFromOther();
     void _updatePer();
