@@ -206,6 +206,11 @@ void TLevel::__drawSople_down(int row, int col)
 {
     if (col == 0 || col + 1 == cols)
         return;
+    // Icicles hang from the board's lower outline only: under a hole inside
+    // the board they would make the gap look like a special cell.
+    for (int r = row + 2; r < rows; ++r)
+        if (availableAt(*this, r, col))
+            return;
     const int t = sopelType(row, col);
     const TTile* cell = at(row, col);
     if (t <= 0 || t > 5 || !cell)
