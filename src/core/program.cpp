@@ -103,6 +103,11 @@ void bootGame()
         plat::notify(u"Can't open the graphics mode 800x600 - the game can't run without a window.");
         plat::endProgram(1);
     }
+    loadAllParts();
+}
+
+void loadAllParts()
+{
     loadingScreen->PART1();
     loadingScreen->PART2();
     loadingScreen->PART3();

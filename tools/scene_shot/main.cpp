@@ -10,7 +10,6 @@
 //   board S L     level L of quest set S with one cell hovered, one selected
 // Exit code 0 when the picture was saved.
 #include "core/global_snd.h"
-#include "core/loading_screen.h"
 #include "core/options.h"
 #include "core/profile_manager.h"
 #include "core/program.h"
@@ -78,13 +77,7 @@ void boot()
     initStartup();
     options->loadOptions();
     plat::openGraphics(800, 600, 0, 60);
-    loadingScreen->PART1();
-    loadingScreen->PART2();
-    loadingScreen->PART3();
-    loadingScreen->PART4();
-    loadingScreen->PART5();
-    loadingScreen->PART6();
-    loadingScreen->PART7();
+    loadAllParts();
     for (const auto& hint : tutorialHints)
         hint->wykonany = 1;
     addPlayer(u"Holly");
