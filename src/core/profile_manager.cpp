@@ -36,6 +36,7 @@ constexpr int rowH = 24;
 constexpr int rowHitX = 309;
 constexpr int rowHitW = 270;
 constexpr int visibleRows = 4;
+constexpr float rowTextW = 260.f; // between the list picture's row lines, with a margin
 
 
 } // namespace
@@ -174,37 +175,48 @@ void TProfileManager::_drawBack()
 void TProfileManager::_drawRow(const TProfileData& entry, int x, int y, int r, int g, int b)
 {
     plat::setColor(r, g, b);
-    TFlyText::drawMyText(entry.name, x, y, ProfileFont, 1);
+    // A long name shrinks to the width between the list's row lines, and
+    // stays in the middle of its row's height.
+    plat::setScale(1.f, 1.f);
+    const float width = 2.f * static_cast<float>(TFlyText::textEnd(entry.name, x, y, ProfileFont, 1) - x);
+    const float s = width > rowTextW ? rowTextW / width : 1.f;
+    plat::setScale(s, s);
+    const int dy = truncToInt((1.f - s) * static_cast<float>(rowH) / 2.f);
+    TFlyText::drawMyText(entry.name, x, y + dy, ProfileFont, 1);
+    plat::setScale(1.f, 1.f);
 }
 
+// Row colours from the game's palette, all clear on the list's night-blue
+// inset: ice for a name, snow under the mouse, gold for the selection and
+// holly green for the player who is playing.
 void TProfileManager::_drawProfile_OVER(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 255, 255);
+    _drawRow(entry, x, y, 0xf4, 0xf8, 0xff);
 }
 
 void TProfileManager::_drawProfile_OVER_AND_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 255, 0);
+    _drawRow(entry, x, y, 0xff, 0xe2, 0x7a);
 }
 
 void TProfileManager::_drawProfile_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 0, 255, 0);
+    _drawRow(entry, x, y, 0xf2, 0xb2, 0x3a);
 }
 
 void TProfileManager::_drawProfile(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 200, 200, 200);
+    _drawRow(entry, x, y, 0xbf, 0xe3, 0xff);
 }
 
 void TProfileManager::_drawProfile_PICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 50, 50, 250);
+    _drawRow(entry, x, y, 0x66, 0xcc, 0x5e);
 }
 
 void TProfileManager::_drawProfile_PICKED_AND_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 0, 0);
+    _drawRow(entry, x, y, 0xff, 0xe2, 0x7a);
 }
 
 void TProfileManager::_drawProfiles()

@@ -43,6 +43,8 @@ namespace {
 bool entered = false;
 bool mainStarted = false;
 
+} // namespace
+
 // The order is fixed: later constructors may rely on earlier globals, and the
 // loading screen and the probe image load before the window opens.
 void createGlobals()
@@ -71,8 +73,6 @@ void createGlobals()
     pixelImage = plat::loadImage(u"gfx/pixel.png", plat::DEFAULT_IMAGE_FLAGS);
     match3Game = std::make_shared<TMatch3Game>();
 }
-
-} // namespace
 
 void programEntry()
 {
@@ -108,6 +108,11 @@ void bootGame()
         plat::notify(u"Can't open the graphics mode 800x600 - the game can't run without a window.");
         plat::endProgram(1);
     }
+    loadAllParts();
+}
+
+void loadAllParts()
+{
     loadingScreen->PART1();
     loadingScreen->PART2();
     loadingScreen->PART3();

@@ -20,7 +20,11 @@ extern bool editorMode;
 void programEntry();
 // Creates the globals, then boots, runs and quits (never returns after the first call).
 void programMain();
+// The global singletons in their fixed order (also for the screenshot tools).
+void createGlobals();
 void bootGame();
+// The loading screen's seven parts in order: every picture, sound and table.
+void loadAllParts();
 // Seeds the random generator, creates the per-user folders and sets the paths.
 void initStartup();
 // baseDir = home + "/." + gameFolderName with "Data" and "Profiles" inside;

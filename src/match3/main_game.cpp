@@ -466,6 +466,8 @@ void TMainGame::_updateSelect()
 void TMainGame::_updateEnviroment()
 {
     updateSnow(nullptr);
+    if (level && level->backGround && level->backGround->indoor)
+        return; // flakes that fell before keep falling out; none start indoors
     const int now = plat::millisecs();
     if (now > snowTime) {
         snowTime = now + 25;

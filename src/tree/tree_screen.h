@@ -33,6 +33,7 @@ public:
     std::array<plat::Image, 5> inactiveImg, activeImg;
     float actS = 1.f;
     plat::Image pole;
+    plat::Image priceBadge; // under each shop product's price
     float per = 0.f;
     float _dper = 0.f, _per = 0.f;
     float hidePer = 0.f, dHidePer = 0.f;
@@ -73,9 +74,14 @@ public:
     float setProperScale(const plat::Image& image, float maxW, float maxH);
     void _drawSingleProduct_unavailable(const ElementData& product, int x, int y);
     void _drawSingleProduct(const ElementData& product, int x, int y);
+    // Picture (brightened when lit), price badge and price of one shop slot.
+    void _drawProductInSlot(const ElementData& product, int x, int y, float alpha, bool lit);
     void _drawProdukty();
     void _drawLancuch();
     void _drawPicked();
+    // The moved element at the mouse, above the scene and the shop, with the
+    // invalid-spot sign off valid spots.
+    void _drawMoved();
     void _drawOverOb() {}
     void drawFromOther();
     void _updatePer();

@@ -525,7 +525,7 @@ TEST_F(ProfileManagerTest, SelectionShowsTheRowButtons)
     std::set<std::tuple<int, int, int>> colours;
     for (const auto& call : plat::headless::drawLog())
         colours.insert({call.r, call.g, call.b});
-    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{255, 0, 0}, {200, 200, 200}}));
+    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{0xff, 0xe2, 0x7a}, {0xbf, 0xe3, 0xff}}));
 
     manager->answers = {1};
     manager->goDELETE();

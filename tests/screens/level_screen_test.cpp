@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -546,5 +547,36 @@ TEST_F(LevelScreenTest, SummaryLettersLandRightAndLeftAligned)
     EXPECT_EQ(totalRow, (std::vector<std::pair<String, float>>{{u"1", 540.f}, {u"0", 560.f}}));
     EXPECT_EQ(timeRow, 1); // no label, only the value "0"
 }
+
+struct SummaryRowsCase {
+    const char* what;
+    int mode;
+    std::set<float> rows;
+};
+
+void PrintTo(const SummaryRowsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SummaryRowsTest : public LevelScreenTest, public ::testing::WithParamInterface<SummaryRowsCase> {};
+
+// The rows must meet the panel picture: evenly spaced over its divider, the
+// total in the highlight box below it at y 410 in both modes.
+TEST_P(SummaryRowsTest, RowsSitOnThePanelsLines)
+{
+    const SummaryRowsCase& c = GetParam();
+    start(true, 90, c.mode);
+    winScreen->prepare();
+    std::set<float> rows;
+    for (const auto& t : *flyTexts)
+        if (t->y2 != 500.f) // the prompt
+            rows.insert(t->y2);
+    EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SummaryRowsTest,
+                         ::testing::Values(SummaryRowsCase{"normal", 0, {200.f, 270.f, 340.f, 410.f}},
+                                           SummaryRowsCase{"relaxed", 1, {200.f, 305.f, 410.f}}));
 
 } // namespace

@@ -350,14 +350,21 @@ TEST_F(TreeBackdropTest, TheHeldProductShowsTheSignOffValidSpotsAndTheStarsPrevi
 {
     treeScreen->sign = {tree_test::solidImage(8, 8), tree_test::solidImage(8, 8)};
     auto bauble = record<TBombkaData>(1, 1);
-    auto drawnAt = [](const plat::Image& img, float& x, float& y) {
+    auto drawnAt = [](const plat::Image& img, float& x, float& y) { // the last drawing of img
+        bool found = false;
         for (const auto& call : plat::headless::drawLog())
             if (call.image == img.get()) {
                 x = call.x;
                 y = call.y;
-                return true;
+                found = true;
             }
-        return false;
+        return found;
+    };
+    auto queued = [] {
+        size_t n = 0;
+        for (const auto& layer : zBuffer->layers)
+            n += layer.size();
+        return n;
     };
     float x = 0, y = 0;
     treeScreen->pickProduct(bauble);
@@ -367,7 +374,9 @@ TEST_F(TreeBackdropTest, TheHeldProductShowsTheSignOffValidSpotsAndTheStarsPrevi
     ASSERT_TRUE(drawnAt(treeScreen->sign[0], x, y));
     EXPECT_EQ(x, 700.f);
     EXPECT_EQ(y, 100.f);
-    EXPECT_EQ(zBuffer->layers[4].size(), 1u); // queued for the next frame's layer pass
+    // Drawn at once above the scene, not left in a branch layer behind the tree.
+    EXPECT_TRUE(drawnAt(bauble->gfx, x, y));
+    EXPECT_EQ(queued(), 0u);
     mouseAt(300, 300);
     plat::headless::clearDrawLog();
     treeScreen->_drawPicked();
