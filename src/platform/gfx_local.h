@@ -142,6 +142,7 @@ struct InputState {
     std::deque<int> chars;
     std::array<int, 4> mouseHits{};
     std::array<bool, 4> mouseDown{};
+    bool clickThisFrame = false; // a button came up: later events wait a frame
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     bool closeRequested = false;
     bool pointerVisible = true;

@@ -57,6 +57,7 @@ void inputKeyUp(int vk)
 void inputNewFrame()
 {
     input().keyLatched.fill(false);
+    input().clickThisFrame = false;
 }
 
 void inputChar(int ch)
