@@ -110,6 +110,7 @@ void bootGame()
     loadingScreen->PART5();
     loadingScreen->PART6();
     loadingScreen->PART7();
+    plat::endPreload();
 }
 
 void initStartup()

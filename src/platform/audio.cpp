@@ -7,6 +7,7 @@
 #include "platform/audio_local.h"
 #include "platform/files_local.h"
 #include "platform/platform_local.h"
+#include "platform/preload_local.h"
 
 #include <SDL.h>
 
@@ -317,7 +318,12 @@ Sound loadSound(const String& path, bool loop)
             sound->frames = info->frames;
             return sound;
         }
-        auto pcm = detail::decodeOgg(native);
+        std::vector<uint8_t> bytes;
+        if (!loadBytes(path, bytes))
+            return nullptr;
+        auto pcm = detail::preloadedSound(bytes);
+        if (!pcm)
+            pcm = detail::decodeOgg(bytes);
         if (!pcm)
             return nullptr;
         sound->pcm = std::move(*pcm);

@@ -32,8 +32,9 @@ struct OggInfo {
 
 // Reads only the headers of an Ogg Vorbis file (mono or stereo).
 std::optional<OggInfo> probeOgg(const std::string& path);
-// Decodes a whole Ogg Vorbis file (mono or stereo).
+// Decodes a whole Ogg Vorbis file (mono or stereo), from its path or its bytes.
 std::optional<PcmData> decodeOgg(const std::string& path);
+std::optional<PcmData> decodeOgg(std::span<const uint8_t> bytes);
 
 // Frames in order at the source rate, for the mixer's resampler.
 class FrameSource {
