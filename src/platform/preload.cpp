@@ -88,7 +88,8 @@ void listFolder(Preload& p, const Job& job)
     std::error_code ec;
     for (fs::directory_iterator it(job.path, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_directory(ec)) {
-            if (job.recursive)
+            // Linked folders are left out: a link back up would never end.
+            if (job.recursive && !it->is_symlink(ec))
                 found.push_back({it->path(), true, true});
         } else if (it->is_regular_file(ec) && kindOf(it->path())) {
             found.push_back({it->path(), false, false});
