@@ -1,9 +1,9 @@
 // Decoding ahead on worker threads. The workers only read files and run the
 // pure decoders; they touch no game state and print nothing. They first list
 // the folders and read every file, listing each by a hash of its bytes, and
-// only then decode. A loader waits for the reading (quick), so a file of a
-// preloaded folder is always found: finished, being decoded by a worker (it
-// waits), or still queued (it takes the file and decodes it itself).
+// only then decode. A loader waits while its bytes may still be read (which
+// is quick), so a file of a preloaded folder is always found: finished, being
+// decoded by a worker (it waits), or still queued (it decodes it itself).
 #include "platform/files_local.h"
 #include "platform/gfx_local.h"
 #include "platform/preload_local.h"
@@ -165,23 +165,29 @@ void work(Preload& p)
 EntryPtr finished(Kind kind, const std::vector<uint8_t>& bytes)
 {
     Preload& p = preload();
+    const size_t hash = hashOf(bytes);
     std::unique_lock guard(p.lock);
-    p.changed.wait(guard, [&] { return p.reading == 0; });
-    const auto [from, to] = p.entries.equal_range(hashOf(bytes));
-    for (auto it = from; it != to; ++it) {
-        const EntryPtr entry = it->second;
-        if (entry->kind != kind || entry->bytes != bytes)
-            continue;
-        if (entry->state == Entry::State::Queued) {
-            entry->state = Entry::State::Decoding;
-            guard.unlock();
-            decode(p, *entry);
-            guard.lock();
+    for (;;) {
+        const auto [from, to] = p.entries.equal_range(hash);
+        const auto it = std::find_if(from, to, [&](const auto& e) {
+            return e.second->kind == kind && e.second->bytes == bytes;
+        });
+        if (it != to) {
+            const EntryPtr entry = it->second;
+            if (entry->state == Entry::State::Queued) {
+                entry->state = Entry::State::Decoding;
+                guard.unlock();
+                decode(p, *entry);
+                guard.lock();
+            }
+            p.changed.wait(guard, [&] { return entry->state != Entry::State::Decoding; });
+            return entry->state == Entry::State::Done ? entry : nullptr;
         }
-        p.changed.wait(guard, [&] { return entry->state != Entry::State::Decoding; });
-        return entry->state == Entry::State::Done ? entry : nullptr;
+        // Not read (yet): the file may still be on its way.
+        if (p.reading == 0)
+            return nullptr;
+        p.changed.wait(guard);
     }
-    return nullptr;
 }
 
 } // namespace
