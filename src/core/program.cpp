@@ -120,6 +120,7 @@ void loadAllParts()
     loadingScreen->PART5();
     loadingScreen->PART6();
     loadingScreen->PART7();
+    plat::endPreload();
 }
 
 void initStartup()

@@ -339,6 +339,15 @@ bool saveText(const String& text, const String& path)
     return saveBytes(bytes, path);
 }
 
+namespace detail {
+
+bool readNativeFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    return readWholeFile(path, out);
+}
+
+} // namespace detail
+
 bool loadBytes(const String& path, std::vector<uint8_t>& out)
 {
     return readWholeFile(nativePath(path), out);

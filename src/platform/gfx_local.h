@@ -81,8 +81,11 @@ bool decodeJpeg(const std::vector<uint8_t>& bytes, TPixmap& out);
 bool decodeBmp(const std::vector<uint8_t>& bytes, TPixmap& out);
 bool decodeTga(const std::vector<uint8_t>& bytes, TPixmap& out);
 // Picks the decoder by content. hadAlpha tells whether the file carried an
-// alpha channel (masking applies only to files without one).
+// alpha channel (masking applies only to files without one). Takes the
+// preload's result for the same bytes when there is one.
 bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
+// The same, always decoding here (what the preload's workers run).
+bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
 
 // 0 when the frame index is out of range.
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);

@@ -256,6 +256,14 @@ bool saveText(const String& text, const String& path);
 bool loadBytes(const String& path, std::vector<uint8_t>& out);
 bool saveBytes(const std::vector<uint8_t>& data, const String& path); // same temp + rename
 
+// Decodes the pictures (PNG, JPEG, BMP, TGA) and Ogg Vorbis sounds in a folder
+// (and its subfolders when recursive) on worker threads, so that loading them
+// finds the work done. A load still reads its own file and gets exactly what
+// decoding it gives: results are matched by content, not by name. The
+// workers print nothing. endPreload stops them and frees what they decoded.
+void preloadFolder(const String& folder, bool recursive);
+void endPreload();
+
 // printf "%#.9g" of a float.
 String floatText(float v);
 

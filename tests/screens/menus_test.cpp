@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -385,6 +387,31 @@ TEST_F(MenusTest, MainMenuStarsArePacedByTheClock)
     hl::advanceClock(31);
     mainMenu->_updateAnims();
     EXPECT_EQ(mainMenu->starParticles->size(), 12u);
+}
+
+TEST_F(MenusTest, MainMenuStarsLevelOffAtAnyFrameRate)
+{
+    // A star lives 1 / 0.03 frame units (0.56 s) whatever the frame rate, and
+    // six come every 30 ms at most: never more than 20 emissions' worth alive.
+    mainMenu->prepare();
+    for (const int fps : {60, 35, 20}) {
+        mainMenu->starParticles->clear();
+        mainMenu->partTime = 0;
+        hl::setClock(300000);
+        updateFrameDelta();
+        size_t low = SIZE_MAX, high = 0;
+        for (int frame = 1; frame <= 50 * fps; ++frame) {
+            hl::setClock(300000 + frame * 1000 / fps);
+            updateFrameDelta();
+            mainMenu->_updateAnims();
+            if (frame >= fps) {
+                low = std::min(low, mainMenu->starParticles->size());
+                high = std::max(high, mainMenu->starParticles->size());
+            }
+        }
+        EXPECT_LE(high, 120u) << fps << " fps";
+        EXPECT_GE(low, 30u) << fps << " fps";
+    }
 }
 
 TEST_F(MenusTest, MainMenuSlidesItsWidgetsIntoPlace)

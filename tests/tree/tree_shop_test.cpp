@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using tree_test::record;
@@ -296,6 +299,33 @@ TEST_F(TreeBackdropTest, TheMenusViewWobblesElementsButNeverPicksThemUp)
     mouseAt(300, 300, 1);
     treeScreen->_updateChoinka(1);
     EXPECT_EQ(treeScreen->pickedOb, bauble);
+}
+
+TEST_F(TreeBackdropTest, TheMenusSnowAndSmokeLevelOff)
+{
+    // Snow fills the scene while its slowest flakes (about 39 s from the top
+    // to their end line) are still on the way down; from then on as many
+    // flakes end as begin. The smoke settles within seconds.
+    snowFlakes->clear();
+    plat::seedRnd(11);
+    const int fps = 30;
+    frameDelta = 60.f / fps;
+    std::vector<size_t> snow, smoke;
+    for (int frame = 1; frame <= 120 * fps; ++frame) {
+        plat::headless::setClock(500000 + frame * 1000 / fps);
+        treeScreen->updateFromOther();
+        if (frame % fps == 0) {
+            snow.push_back(snowFlakes->size());
+            smoke.push_back(treeScreen->smokeList->size());
+        }
+    }
+    const auto [snowLow, snowHigh] = std::minmax_element(snow.begin() + 45, snow.end());
+    EXPECT_GT(*snowLow, 600u);
+    EXPECT_LT(*snowHigh, *snowLow + *snowLow / 4);
+    EXPECT_LT(snow[5], *snowLow / 2); // still filling after five seconds
+    const auto [smokeLow, smokeHigh] = std::minmax_element(smoke.begin() + 10, smoke.end());
+    EXPECT_LT(*smokeHigh - *smokeLow, 10u);
+    snowFlakes->clear();
 }
 
 TEST_F(TreeBackdropTest, HalosPulseAndTurnPastAFullCircle)
