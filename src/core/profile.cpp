@@ -180,6 +180,17 @@ void TProfile::QUEST_startNew()
 
 void TProfile::QUEST_nextLevel()
 {
+    // A quest with progress whose set the quest data lacks (or whose set has
+    // no levels) meets broken data, not the end of the quest: moving on could
+    // start the quest anew over the player's stars and tree. The position is
+    // kept, and asking for its board again reports what is wrong.
+    if (!zestawQuest)
+        zestawQuest = findZestaw(-1, nrZestawuQuest);
+    if (hasQuestProgress() && (!zestawQuest || zestawQuest->levels.empty())) {
+        plat::printLine(u"Quest set " + toStr(nrZestawuQuest) + u" has no levels - the quest position is kept");
+        QUEST_getLevelAndZestaw();
+        return;
+    }
     ++nrLeveluQuest;
     // A set that cannot be found has no levels, and a level number below 1
     // (a damaged file) names none: the quest moves on to the next set.
@@ -192,6 +203,20 @@ void TProfile::QUEST_nextLevel()
             QUEST_startNew();
     }
     QUEST_getLevelAndZestaw();
+}
+
+bool TProfile::hasQuestProgress() const
+{
+    if (nrZestawuQuest < 1 || nrLeveluQuest < 1)
+        return false;
+    return nrZestawuQuest > 1 || nrLeveluQuest > 1 || score != 0 || stars != startStars || !all.empty();
+}
+
+void TProfile::QUEST_levelWon(int earnedStars, int levelScore)
+{
+    stars += earnedStars;
+    score += levelScore;
+    QUEST_nextLevel();
 }
 
 void TProfile::QUEST_getLevelAndZestaw()
