@@ -180,22 +180,18 @@ void TProfile::QUEST_startNew()
 
 void TProfile::QUEST_nextLevel()
 {
-    // A quest with progress whose set the quest data lacks (or whose set has
-    // no levels) meets broken data, not the end of the quest: moving on could
-    // start the quest anew over the player's stars and tree. The position is
-    // kept, and asking for its board again reports what is wrong.
     if (!zestawQuest)
         zestawQuest = findZestaw(-1, nrZestawuQuest);
-    if (hasQuestProgress() && (!zestawQuest || zestawQuest->levels.empty())) {
-        plat::printLine(u"Quest set " + toStr(nrZestawuQuest) + u" has no levels - the quest position is kept");
-        QUEST_getLevelAndZestaw();
-        return;
-    }
     ++nrLeveluQuest;
     // A set that cannot be found has no levels, and a level number below 1
-    // (a damaged file) names none: the quest moves on to the next set.
+    // (a damaged file) names none: the quest moves on to the next set. But a
+    // quest with progress whose set the data lacks (or leaves empty) meets
+    // broken data, not the quest's end: it stays in that set, where asking
+    // for the board reports what is wrong, since moving on could start the
+    // quest anew over the player's stars and tree.
+    const bool setBroken = !zestawQuest || zestawQuest->levels.empty();
     const int levels = zestawQuest ? static_cast<int>(zestawQuest->levels.size()) : 0;
-    if (levels < nrLeveluQuest || nrLeveluQuest < 1) {
+    if (!(setBroken && hasQuestProgress()) && (levels < nrLeveluQuest || nrLeveluQuest < 1)) {
         ++nrZestawuQuest;
         nrLeveluQuest = 1;
         const int sets = levelManager ? static_cast<int>(levelManager->zestawyQuest.size()) : 0;
