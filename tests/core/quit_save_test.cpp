@@ -6,6 +6,7 @@
 #include "profile_support.h"
 #include "screens/menu_links.h"
 #include "screens/win_screen.h"
+#include "../tree/tree_fixture.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"
 #include "tree/tree_screen.h"
@@ -18,13 +19,12 @@ namespace {
 
 using namespace profile_test;
 
+// A catalogue record with the kind keyword the profile file saves.
 template <class T>
 ElementData record(const char16_t* typ, int id, int cena)
 {
-    auto r = std::make_shared<T>();
+    auto r = tree_test::record<T>(id, cena);
     r->typ = typ;
-    r->id = id;
-    r->cena = cena;
     return r;
 }
 
