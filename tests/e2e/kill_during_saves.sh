@@ -6,15 +6,16 @@
 #
 #   kill_during_saves.sh <velmora binary> <source dir> [kills]
 #
-# kills defaults to 4 (the CI run, about half a minute); use 300 or more for the
-# long run. The moments cycle through: quitting on the tree screen, leaving the
-# tree screen for a level, quitting in a level, and quitting during the win
-# summary. Each kill comes a random 0..VELMORA_KILL_MAX_MS (default 120) ms
-# after the key or click that starts the save is sent. Prints the tried/lost
-# counts and where the kills fell: before, inside or after the save.
+# kills defaults to 5 (the CI run, about 40 s); use 300 or more for the long
+# run. The moments cycle through: quitting on the tree screen, leaving the tree
+# screen for a level, quitting in a level, quitting during the win summary, and
+# leaving a level (the pause menu saves as it opens). Each kill comes a random
+# 0..VELMORA_KILL_MAX_MS (default 120) ms after the key or click that starts
+# the save is sent. Prints the tried/lost counts and where the kills fell:
+# before, inside or after the save.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash"
 
-KILLS=${3:-4}
+KILLS=${3:-5}
 MAX_MS=${VELMORA_KILL_MAX_MS:-120}
 build=$(cd "$(dirname "$VELMORA_BIN")/.." && pwd)
 CHECK="$build/tests/save-check"
@@ -180,7 +181,7 @@ while ((tried < KILLS)); do
     # would start a new quest (which asks for the game mode).
     grep -qx $'\tnrZestawuQuest = 3' "$player/profile.dat" && write_player
     start_to_menu
-    scenario=$((tried % 4))
+    scenario=$((tried % 5))
     case $scenario in
     0) # quitting on the tree screen, the stars just changed
         to_tree
@@ -211,6 +212,14 @@ while ((tried < KILLS)); do
         sleep 3.2  # the win, then the summary opens
         send_alt_f4
         writes=4
+        ;;
+    4) # leaving a level: the pause menu saves as it opens
+        to_level
+        take_snapshot
+        xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || true
+        xdotool key Escape &
+        SENDER=$!
+        writes=3
         ;;
     esac
     kill_at_random
