@@ -31,6 +31,7 @@
 
 const String applicationTitle = u"The Velmora";
 const String gameFolderName = u"Velmora";
+const String lockFileName = u"running.lock";
 String baseDir;
 String profilesDir;
 String profilesListPath;
@@ -128,7 +129,19 @@ void initStartup()
     // A clock that starts near zero in every process would give every run the same boards.
     plat::seedRnd(plat::entropySeed());
     createUserFolders();
+    lockUserFolder();
     Paths::getPaths();
+}
+
+void lockUserFolder()
+{
+    const int locked = plat::lockForProcess(baseDir + u"/" + lockFileName);
+    if (locked == 0) {
+        plat::notify(applicationTitle + u" is already running.");
+        plat::endProgram(1);
+    }
+    if (locked < 0)
+        plat::printLine(u"Can't lock the folder : " + baseDir);
 }
 
 void createUserFolders()
@@ -156,6 +169,9 @@ void runGame()
 
 void quitGame()
 {
+    // The quit can come in any frame: what the tree screen holds goes back first.
+    if (treeScreen)
+        treeScreen->settleForSave();
     if (profileManager)
         profileManager->save();
     if (options)

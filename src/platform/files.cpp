@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,6 +320,27 @@ String loadText(const String& path, bool* ok)
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         return fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 3, bytes.size() - 3));
     return fromLatin1(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int lockForProcess(const String& path)
+{
+    // One descriptor per path for the whole run: a second flock on a new
+    // descriptor would fail even in this process.
+    static std::vector<std::pair<std::string, int>> held;
+    const std::string native = nativePath(path);
+    for (const auto& [lockedPath, fd] : held)
+        if (lockedPath == native)
+            return 1;
+    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? 0 : -1;
+    }
+    held.emplace_back(native, fd);
+    return 1;
 }
 
 bool saveText(const String& text, const String& path)

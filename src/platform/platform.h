@@ -263,6 +263,11 @@ bool saveBytes(const std::vector<uint8_t>& data, const String& path); // same te
 // workers print nothing. endPreload stops them and frees what they decoded.
 void preloadFolder(const String& folder, bool recursive);
 void endPreload();
+// An exclusive lock on the file at path (created when missing), held until the
+// process ends; the system lets go of it however the process ends, a kill
+// included. 1 locked (also when this process holds it already), 0 another
+// process holds it, -1 the file could not be opened or locked.
+int lockForProcess(const String& path);
 
 // printf "%#.9g" of a float.
 String floatText(float v);

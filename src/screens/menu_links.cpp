@@ -22,7 +22,12 @@ String profileName()
 
 int canResumeQuest()
 {
-    return hasProfile() ? profileManager->profile->canResumeQuest() : 0;
+    if (!hasProfile())
+        return 0;
+    // A quest whose board could not be loaded is resumed too (which reports the
+    // level that cannot be played): a new quest would wipe the player's progress.
+    const TProfile& profile = *profileManager->profile;
+    return profile.canResumeQuest() != 0 || profile.hasQuestProgress() ? 1 : 0;
 }
 
 void setProfileMode(int mode)

@@ -76,10 +76,10 @@ TStarReward TWinScreen::reward(int mode) const
 
 void TWinScreen::creditReward(const TStarReward& r) const
 {
-    if (TProfile* p = activeProfile()) {
-        p->stars += r.earned;
-        p->score += mainGame ? mainGame->punktyZebrane : 0;
-    }
+    // The profile moves on to the next level here too: a quit during the
+    // summary then saves the stars together with the move.
+    if (TProfile* p = activeProfile())
+        p->QUEST_levelWon(r.earned, mainGame ? mainGame->punktyZebrane : 0);
 }
 
 std::shared_ptr<TRGB> TWinScreen::randomRGB() const

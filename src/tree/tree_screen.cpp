@@ -34,19 +34,6 @@ plat::Image loadMid(const String& path)
     return img;
 }
 
-// A chain taken from the tree has left the profile's list. Held across a visit
-// it could be hung for free on, or refunded to, another profile's tree, and the
-// profile saved on leaving would lose it: give its price back and hold it on
-// as a chain from the shop.
-void refundChainHeldFromTree(TTreeScreen& s)
-{
-    if (!s.picked || s.przesuwamLancuch != 1)
-        return;
-    if (auto profile = activeTreeProfile())
-        profile->stars += s.picked->cena;
-    s.przesuwamLancuch = 0;
-}
-
 } // namespace
 
 std::shared_ptr<TProfile> activeTreeProfile()
@@ -160,8 +147,8 @@ String TTreeScreen::mainLoop()
         if (dFade == 1.f && fade == 1.f)
             _exit = 1;
     } while (_exit == 0);
-    // Also a chain picked up while the screen was fading out.
-    refundChainHeldFromTree(*this);
+    // Also what was picked up or moved while the screen was fading out.
+    settleForSave();
     return wynik;
 }
 
@@ -291,10 +278,27 @@ void TTreeScreen::goExit()
     _dper = 0.f;
     dKoszPer = 0.f;
     wynik = u"MAIN-GAME";
-    refundChainHeldFromTree(*this);
+    settleForSave();
     treeTutorialKillHint();
     if (profileManager)
         profileManager->save();
+}
+
+void TTreeScreen::settleForSave()
+{
+    // A chain taken from the tree has left the profile's list. Held across a
+    // visit it could be hung for free on, or refunded to, another profile's
+    // tree, and a saved profile would lose it.
+    if (picked && przesuwamLancuch == 1) {
+        if (auto profile = activeTreeProfile())
+            profile->stars += picked->cena;
+        przesuwamLancuch = 0;
+    }
+    // The moved element's x and y follow the mouse while it is held.
+    if (pickedOb) {
+        pickedOb->x = pickedObX;
+        pickedOb->y = pickedObY;
+    }
 }
 
 void TTreeScreen::pickCategory(const Kategoria& category)

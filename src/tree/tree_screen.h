@@ -53,6 +53,8 @@ public:
     int chainStep = 0;
     float xp = 0.f, yp = 0.f;
     int przesuwamLancuch = 0;
+    // Where the moved element hung when it was picked up.
+    float pickedObX = 0.f, pickedObY = 0.f;
     std::array<int, 5> choinkaX{}, choinkaY{};
     int czubekX = 0, czubekY = 0;
     int snowTime = 0;
@@ -102,6 +104,12 @@ public:
     void goNext();
     void goPrev();
     void goExit();
+    // Run before every save that can happen while something is held (leaving
+    // the screen, quitting): a chain taken from the tree gives its price back
+    // and is held on as one from the shop, and a moved element goes back to
+    // where it hung, so the saved tree holds neither a lost chain nor an
+    // element at the mouse point. A move goes on when the screen runs again.
+    void settleForSave();
     void wyrzuc();
     void pickObjectFromTree(const ElementChoinki& element);
     void pickCategory(const Kategoria& category);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +139,59 @@ TEST_F(QuitCheck, F4WithoutAltHeldDoesNotQuitThenOrLater)
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// A second run on the same per-user folder ends at once, before it reads or
+// writes anything there; a run that was killed leaves no lock behind.
+class FolderLock : public ::testing::Test {
+protected:
+    void SetUp() override { env.emplace("HOME", home.path().string()); }
+    void TearDown() override { baseDir.clear(); }
+    // True when a descriptor of our own gets the lock (the game's run holds none then).
+    bool lockIsFree() const
+    {
+        const int fd = ::open(lockPath().c_str(), O_RDWR | O_CREAT, 0644);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return free;
+    }
+    fs::path lockPath() const { return home.path() / ".Velmora" / "running.lock"; }
+
+    TempDir home;
+    std::optional<ScopedEnv> env;
+};
+
+TEST_F(FolderLock, ASecondRunSaysTheGameIsRunningAndEnds)
+{
+    createUserFolders();
+    const int other = ::open(lockPath().c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0); // the first run
+    const fs::path out = home.path() / "second.out";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout))
+                std::exit(3);
+            initStartup();
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(1), "");
+    ::close(other);
+    EXPECT_EQ(readFile(out), "The Velmora is already running.\n");
+    EXPECT_FALSE(fs::exists(home.path() / ".Velmora" / "Data" / "settings.dat"));
+}
+
+TEST_F(FolderLock, IsHeldWhileTheRunLivesAndGoesWithAKilledRun)
+{
+    EXPECT_EXIT(
+        {
+            initStartup();
+            if (lockIsFree())
+                std::exit(2);
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_TRUE(lockIsFree());
 }
 
 } // namespace

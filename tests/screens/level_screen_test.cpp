@@ -10,6 +10,7 @@
 #include "gui/gui_object.h"
 #include "gui/mouse.h"
 #include "match3/level.h"
+#include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "match3/tile_match.h"
 #include "platform/platform.h"
@@ -75,8 +76,19 @@ protected:
         options = std::make_shared<TOptions>();
         manager = std::make_shared<QuietProfileManager>();
         manager->profile = std::make_shared<TProfile>();
+        manager->profile->nrZestawuQuest = 1;
         manager->profile->nrLeveluQuest = 3;
         profileManager = manager;
+        // A quest set of five levels, all the fixture board, for the move on after a win.
+        levelManager = std::make_shared<TLevelManager>();
+        auto set = std::make_shared<TZestaw>();
+        set->id = 1;
+        for (int n = 1; n <= 5; ++n) {
+            auto entry = std::make_shared<TLevelData>();
+            entry->url = fixturePath();
+            set->levels.push_back(entry);
+        }
+        levelManager->zestawyQuest.push_back(set);
         boardtest::loadCatalogues(String());
         mainGame = std::make_shared<TMainGame>();
         mainGame->setup();
@@ -101,6 +113,7 @@ protected:
         loseScreen.reset();
         winScreen.reset();
         profileManager.reset();
+        levelManager.reset();
         options.reset();
         globalSnd.reset();
         mouse.reset();
@@ -116,11 +129,11 @@ protected:
     void start(bool withPlate, int seconds, int mode = 0)
     {
         manager->profile->mode = mode;
-        const auto path = dir.path() / "fixture.lvl";
-        plat::saveText(boardtest::levelFileText(board(withPlate, seconds)), fromUtf8(path.string()));
-        mainGame->setLevel(loadLevel(fromUtf8(path.string())));
+        plat::saveText(boardtest::levelFileText(board(withPlate, seconds)), fixturePath());
+        mainGame->setLevel(loadLevel(fixturePath()));
         mainGame->setStartData();
     }
+    String fixturePath() const { return fromUtf8((dir.path() / "fixture.lvl").string()); }
     // Frames since the level screen's loop began.
     long long frame() const { return hl::flipCount() - first; }
     void play(std::function<void()> steps)
@@ -169,6 +182,7 @@ TEST_F(LevelScreenTest, WonBoardRunsTheWinScreenCreditsTheRewardAndAsksForTheNex
     EXPECT_TRUE(clicked);
     // 0 collected; the clock never ticked below 80 before the win: 2 for time.
     EXPECT_EQ(manager->profile->stars, 12);
+    EXPECT_EQ(manager->profile->nrLeveluQuest, 4);
     EXPECT_TRUE(flyTexts->empty());
 }
 
@@ -513,6 +527,8 @@ TEST_P(StarRewardTest, CreditsStarsAndScoreWhenTheSummaryOpens)
     winScreen->prepare();
     EXPECT_EQ(manager->profile->stars, 10 + c.earned);
     EXPECT_EQ(manager->profile->score, 100 + c.score);
+    // The move to the next level comes with the reward, in the same step.
+    EXPECT_EQ(manager->profile->nrLeveluQuest, 4);
     EXPECT_EQ(manager->saves, 0);
 }
 

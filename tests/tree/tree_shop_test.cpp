@@ -217,6 +217,19 @@ TEST_F(TreeShopTest, ClickingAwayFromTheButtonsBringsTheHiddenPanelsBack)
     EXPECT_EQ(treeScreen->dHidePer, 1.f);
 }
 
+TEST_F(TreeShopTest, AClickWhereTheHiddenProductsWereBuysNothing)
+{
+    auto cat = category(1, 5);
+    treeScreen->goEye();
+    takeFromSlot(0);
+    EXPECT_EQ(treeScreen->picked, nullptr);
+    EXPECT_EQ(treeScreen->over, nullptr);
+    EXPECT_EQ(treeScreen->dHidePer, 1.f); // the panels come back
+    takeFromSlot(0);                      // now in view: taken
+    EXPECT_EQ(treeScreen->picked, cat->produkty.front());
+    EXPECT_EQ(profile->stars, 50);
+}
+
 TEST_F(TreeShopTest, AMovedElementOfAnotherTreeIsLetGoOnEntering)
 {
     auto bauble = createBombka(record<TBombkaData>(2, 7), 300, 300);
