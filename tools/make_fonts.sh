@@ -12,7 +12,8 @@ fonts=$repo/game/gfx/fonts
 
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-lobster=/usr/share/fonts/opentype/lobster/lobster.otf
+# the win summary lays its letters out one per fixed step: an even-width face fills them
+mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
 
 mkdir -p "$fonts" "$repo/game/gfx/gui/enterText"
 # Unchanged copies; the game asks for some of them by these file names.
@@ -30,7 +31,7 @@ cmake --build "$build" --target velmora_bmfont -j8 >/dev/null
 gen=$build/tools/bmfont/velmora_bmfont
 
 "$gen" --font "$comfortaa" --size 22 --spacing 1 0 --out "$fonts/whitesmall_22"
-"$gen" --font "$lobster" --size 40 --fit-step 16 --out "$fonts/fontex"
-"$gen" --font "$lobster" --size 50 --fit-step 20 --out "$fonts/fontex2"
+"$gen" --font "$mono" --size 40 --fit-step 16 --out "$fonts/fontex"
+"$gen" --font "$mono" --size 50 --fit-step 20 --out "$fonts/fontex2"
 # the hints and the credits set their lines 16 pixels apart
 "$gen" --font "$comfortaa" --size 16 --spacing 0 2 --out "$fonts/tutorial"

@@ -46,6 +46,11 @@ int canResumeQuest()
     return callLink(gameLinks.canResumeQuest);
 }
 
+void levelWon(int earnedStars, int levelScore)
+{
+    callLink(gameLinks.levelWon, earnedStars, levelScore);
+}
+
 void saveProfiles()
 {
     callLink(gameLinks.saveProfiles);

@@ -30,6 +30,8 @@ struct GameLinks {
     std::function<std::shared_ptr<TProfileProgress>()> activeProfile;
     std::function<String()> profileName;
     std::function<int()> canResumeQuest;
+    // Credits a won level's stars and score and moves the quest on, in one step.
+    std::function<void(int earnedStars, int levelScore)> levelWon;
     std::function<void()> saveProfiles;
     std::function<void()> createNewProfile;
     std::function<void()> runProfileManager;
@@ -60,6 +62,7 @@ void runSettings(TEkran* behind);
 std::shared_ptr<TProfileProgress> activeProfile();
 String profileName();
 int canResumeQuest();
+void levelWon(int earnedStars, int levelScore);
 void saveProfiles();
 void createNewProfile();
 void runProfileManager();

@@ -7,14 +7,14 @@
 
 // Calls fn on every item, front to back; an item may remove itself (or add
 // new ones at the end) meanwhile. The list is held for the whole walk.
-template <class T, class Fn>
-void walkList(const std::shared_ptr<std::list<std::shared_ptr<T>>>& list, Fn fn)
+template <class List, class Fn>
+void walkList(const std::shared_ptr<List>& list, Fn fn)
 {
     if (!list)
         return;
     const auto keep = list;
     for (auto it = keep->begin(); it != keep->end();) {
-        const std::shared_ptr<T> item = *it;
+        const auto item = *it;
         ++it;
         if (item)
             fn(*item);

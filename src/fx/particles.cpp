@@ -70,7 +70,7 @@ std::shared_ptr<T> enlist(const std::shared_ptr<T>& p, const ParticleList& list)
 {
     if (list) {
         p->list = list;
-        list->push_back(p);
+        p->place = list->insert(list->end(), p);
     }
     return p;
 }
@@ -192,12 +192,17 @@ void TParticle::destroy()
     const ParticleList owner = list.lock();
     if (!owner)
         return;
-    for (auto it = owner->begin(); it != owner->end(); ++it) {
-        if (it->get() == this) {
-            owner->erase(it);
-            return;
-        }
-    }
+    list.reset();
+    // Last: the list's reference may be the last one to this particle.
+    owner->erase(place);
+}
+
+void TParticleList::clear()
+{
+    for (const auto& p : *this)
+        if (p)
+            p->list.reset();
+    std::list<std::shared_ptr<TParticle>>::clear();
 }
 
 void TParParticle::update()

@@ -1,7 +1,8 @@
 // Short-lived sprite effects: the particle classes, the particle image table,
 // the spawners with their fixed presets and the per-frame walk over particle
-// lists. A particle removes itself from its own list; the walks tolerate that.
-// A null list argument means the default list `particles`.
+// lists. A particle removes itself from its own list, in constant time: it
+// keeps its place in the list. The walks tolerate that. A null list argument
+// means the default list `particles`.
 #pragma once
 
 #include "platform/platform.h"
@@ -14,7 +15,12 @@
 struct TRGB;
 class TParticle;
 
-using TParticleList = std::list<std::shared_ptr<TParticle>>;
+// clear() first tells its particles that they are in no list, so none of
+// them is left holding a place that is gone.
+class TParticleList : public std::list<std::shared_ptr<TParticle>> {
+public:
+    void clear();
+};
 using ParticleList = std::shared_ptr<TParticleList>;
 
 class TParticle {
@@ -40,8 +46,9 @@ public:
     int fadeInAndOut = 1;
     float afSpeed = 0; // fade-out step after the hold; 0 keeps aSpeed
     int startTime = 0; // clock ms before which the particle waits unseen
-    std::weak_ptr<TParticleList> list;
+    std::weak_ptr<TParticleList> list; // set together with `place`, by the spawners
     int opoznienieFadeInAndOut = 800; // length of the hold in ms
+    TParticleList::iterator place;    // where it stands in `list`
 
     virtual ~TParticle() = default;
 

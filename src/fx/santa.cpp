@@ -19,9 +19,13 @@ float quadratic(float from, float control, float to, float t)
 
 } // namespace
 
-void TSanta::reset()
+TSanta::TSanta()
 {
-    time = plat::millisecs() + plat::rand(7000, 10000);
+    setCurve();
+}
+
+void TSanta::setCurve()
+{
     x1 = 350;
     y1 = 120;
     x2 = 700;
@@ -29,6 +33,15 @@ void TSanta::reset()
     mx = 500;
     my = 100;
     per = 0;
+    // The first frame of a flight then points along the curve, not from (0, 0).
+    x = x1;
+    y = y1;
+}
+
+void TSanta::reset()
+{
+    time = plat::millisecs() + plat::rand(7000, 10000);
+    setCurve();
 }
 
 void TSanta::reset1()

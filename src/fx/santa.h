@@ -15,12 +15,17 @@ public:
     ParticleList lista = std::make_shared<TParticleList>();
     int partTime = 0;
 
+    // The first flight starts at once, from the start of the curve.
+    TSanta();
     virtual ~TSanta() = default;
     virtual void draw();
     virtual void update();
     // Schedules the next flight.
     virtual void reset();
     virtual void reset1();
+
+private:
+    void setCurve();
 };
 
 extern plat::Image santaImage;

@@ -24,6 +24,10 @@ int velmoraMain(int argc, char** argv)
             editorMode = true;
     plat::changeToExecutableDir(argc > 0 ? argv[0] : nullptr);
     plat::init(chooseBackend());
+    // Start-up loads nearly every picture and all the effect sounds: decoding
+    // them on other cores meanwhile shortens the wait for the menu.
+    plat::preloadFolder(u"gfx", true);
+    plat::preloadFolder(u"sfx", false);
     plat::setWindowTitle(applicationTitle);
     programEntry();
     return 0;

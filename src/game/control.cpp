@@ -52,6 +52,14 @@ void setStartDataOnScreen()
         mainGame->setStartData();
 }
 
+// The profile's position is final: save it and give its board to the level screen.
+void saveAndHandOverBoard()
+{
+    profileManager->save();
+    setLevelOnScreen(activeProfile().questLevel);
+    setStartDataOnScreen();
+}
+
 // A quest position that names no playable level leaves the profile without a
 // board (the level manager has said why); the level screen cannot run then.
 String boardOr(const String& next)
@@ -120,8 +128,10 @@ String Control::RESUME_Quest()
     if (!haveProfile())
         return mainMenuState;
     TProfile& profile = activeProfile();
-    // The main menu resumes only a profile that keeps a board; one without
-    // (its board file was lost) gets its current level afresh.
+    // A profile without a board (its board file was lost, or the quest has
+    // progress but its level could not be loaded) gets its current level
+    // afresh; when that fails too (reported by the level manager) the player
+    // goes back to the menu with the profile as it was.
     if (!profile.questLevel)
         profile.QUEST_getLevelAndZestaw();
     if (!profile.questLevel)
@@ -138,8 +148,9 @@ String Control::NEW_Quest()
         return mainMenuState;
     TProfile& profile = activeProfile();
     profile.QUEST_startNew();
-    profileManager->save();
+    // Cleared before the save, so the saved new quest carries no old hint flags.
     resetTutorialFlags();
+    profileManager->save();
     profile.QUEST_getLevelAndZestaw();
     setLevelOnScreen(profile.questLevel);
     return boardOr(u"TREE-SCREEN");
@@ -149,17 +160,21 @@ void Control::QUEST_PrepareNextLevel()
 {
     if (!haveProfile())
         return;
-    TProfile& profile = activeProfile();
-    profile.QUEST_nextLevel();
-    profileManager->save();
-    setLevelOnScreen(profile.questLevel);
-    setStartDataOnScreen();
+    activeProfile().QUEST_nextLevel();
+    saveAndHandOverBoard();
 }
 
 String Control::QUEST_getNextLevel()
 {
     if (!haveProfile())
         return mainMenuState;
-    QUEST_PrepareNextLevel();
+    TProfile& profile = activeProfile();
+    // The win summary moves the profile on with the reward, and the level
+    // screen still holds the won board then: only a profile still on the board
+    // just played moves on here.
+    if (mainGame && mainGame->level && mainGame->level != profile.questLevel)
+        saveAndHandOverBoard();
+    else
+        QUEST_PrepareNextLevel();
     return boardOr(u"TREE-SCREEN");
 }

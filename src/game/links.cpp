@@ -31,10 +31,10 @@ void installBoardLinks()
 {
     boardLinks.tutorialUpdate = [](TMainGame& s) { updateTutorial(&s); };
     boardLinks.tutorialDraw = [](TMainGame& s) { drawTutorial(&s); };
-    // A hint about this board must not follow the player to the next screen: there
-    // it would point at nothing, and an invisible one waiting for a match would keep
-    // the tree screen's buttons locked for good.
+    // When the level is won or lost its hint fades out; leaving the screen then
+    // drops it, so it never follows the player to the next one.
     boardLinks.tutorialKillHint = killActiveHint;
+    boardLinks.tutorialLeaveScreen = leaveTutorialScreen;
     // Once the level is over its hint only fades out: the screens shown over the board
     // draw it but never run the level's tutorial update, so it would hang there frozen.
     boardLinks.tutorialFadeOut = [] {
@@ -70,7 +70,7 @@ void installTreeLinks()
             return false;
         return !activeHint || activeHint->id == 5;
     };
-    treeLinks.tutorialKillHint = killActiveHint;
+    treeLinks.tutorialKillHint = leaveTutorialScreen;
 }
 
 } // namespace
@@ -87,7 +87,16 @@ void installGameLinks()
     };
     gameLinks.activeProfile = []() -> std::shared_ptr<TProfileProgress> { return activeProfile(); };
     gameLinks.profileName = [] { return activeProfile() ? activeProfile()->name : String(); };
-    gameLinks.canResumeQuest = [] { return activeProfile() ? activeProfile()->canResumeQuest() : 0; };
+    // A quest whose board could not be loaded is resumed too (which reports the
+    // level that cannot be played): a new quest would wipe the player's progress.
+    gameLinks.canResumeQuest = [] {
+        const auto profile = activeProfile();
+        return profile && (profile->canResumeQuest() != 0 || profile->hasQuestProgress()) ? 1 : 0;
+    };
+    gameLinks.levelWon = [](int earnedStars, int levelScore) {
+        if (const auto profile = activeProfile())
+            profile->QUEST_levelWon(earnedStars, levelScore);
+    };
     gameLinks.saveProfiles = [] {
         if (profileManager)
             profileManager->save();

@@ -188,5 +188,7 @@ void TOptions::mainLoop(TEkran* screen)
         if (fadedOut())
             break;
     }
+    // The Esc that closed the dialog is also a typed character.
+    plat::flushChars();
     saveOptions();
 }

@@ -180,11 +180,18 @@ void TProfile::QUEST_startNew()
 
 void TProfile::QUEST_nextLevel()
 {
+    if (!zestawQuest)
+        zestawQuest = findZestaw(-1, nrZestawuQuest);
     ++nrLeveluQuest;
     // A set that cannot be found has no levels, and a level number below 1
-    // (a damaged file) names none: the quest moves on to the next set.
+    // (a damaged file) names none: the quest moves on to the next set. But a
+    // quest with progress whose set the data lacks (or leaves empty) meets
+    // broken data, not the quest's end: it stays in that set, where asking
+    // for the board reports what is wrong, since moving on could start the
+    // quest anew over the player's stars and tree.
+    const bool setBroken = !zestawQuest || zestawQuest->levels.empty();
     const int levels = zestawQuest ? static_cast<int>(zestawQuest->levels.size()) : 0;
-    if (levels < nrLeveluQuest || nrLeveluQuest < 1) {
+    if (!(setBroken && hasQuestProgress()) && (levels < nrLeveluQuest || nrLeveluQuest < 1)) {
         ++nrZestawuQuest;
         nrLeveluQuest = 1;
         const int sets = levelManager ? static_cast<int>(levelManager->zestawyQuest.size()) : 0;
@@ -192,6 +199,20 @@ void TProfile::QUEST_nextLevel()
             QUEST_startNew();
     }
     QUEST_getLevelAndZestaw();
+}
+
+bool TProfile::hasQuestProgress() const
+{
+    if (nrZestawuQuest < 1 || nrLeveluQuest < 1)
+        return false;
+    return nrZestawuQuest > 1 || nrLeveluQuest > 1 || score != 0 || stars != startStars || !all.empty();
+}
+
+void TProfile::QUEST_levelWon(int earnedStars, int levelScore)
+{
+    stars += earnedStars;
+    score += levelScore;
+    QUEST_nextLevel();
 }
 
 void TProfile::QUEST_getLevelAndZestaw()

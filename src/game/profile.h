@@ -52,10 +52,16 @@ public:
     // Writes "profile.dat" (and the board) to url; false when it could not be written.
     bool save() const;
     int canResumeQuest() const { return questLevel ? 1 : 0; }
+    // True once the quest holds something a new quest would wipe: a position
+    // past the first level, a score, a tree, or stars other than the start's.
+    bool hasQuestProgress() const;
     // Set 1, level 1, 10 stars, score 0, an empty tree and no board.
     void QUEST_startNew();
     // The next level; after the last set the quest starts again.
     void QUEST_nextLevel();
+    // A won level: its reward and the move to the next level in one step, so
+    // that no save holds the stars without the move (the level would pay again).
+    void QUEST_levelWon(int earnedStars, int levelScore);
     // The current set and a fresh board of the current level (null when the
     // position names no playable level).
     void QUEST_getLevelAndZestaw();

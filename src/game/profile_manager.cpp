@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/num_util.h"
+#include "game/profile_links.h"
 #include "game/program.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
@@ -28,12 +29,14 @@ namespace {
 
 const String layoutPath = u"gfx/gui/profileManager/profileManager.gui";
 const String cancelledName = u"//";
+const String nameTakenNotice = u"That name is already taken";
 constexpr int rowX = 442;
 constexpr int rowY = 200;
 constexpr int rowH = 24;
 constexpr int rowHitX = 309;
 constexpr int rowHitW = 270;
 constexpr int visibleRows = 4;
+constexpr float rowTextW = 260.f; // between the list picture's row lines, with a margin
 
 
 } // namespace
@@ -111,11 +114,19 @@ void TProfileManager::loadProfiles()
 void TProfileManager::createNewProfile()
 {
     auto created = std::make_shared<TProfile>();
-    created->name = _askName(mainMenu.get(), popupLine1, String(), 1);
-    // Esc is no name; and a name whose folder another profile owns would
-    // overwrite that profile. The main menu asks again for both.
-    if (created->name == cancelledName || getProfileData(created->getMyID())) {
+    // No name is refused here: one already in the list is that player's.
+    created->name = _askName(mainMenu.get(), popupLine1, String(), 1, {});
+    // Esc is no name: the main menu asks again.
+    if (created->name == cancelledName) {
         plat::flushKeys();
+        return;
+    }
+    // Making a new profile there would overwrite the listed one's files.
+    if (const auto listed = getProfileData(created->getMyID())) {
+        profile = loadProfile(listed);
+        save();
+        plat::flushKeys();
+        _refreshMenuButton();
         return;
     }
     const auto entry = createProfileData(created->name, created->getMyID());
@@ -131,8 +142,11 @@ void TProfileManager::createNewProfile()
             profile = kept;
         }
     }
-    if (profile == created)
+    // A new player has seen no hint yet; the flags in memory are another player's.
+    if (profile == created) {
+        resetTutorialFlags();
         profile->QUEST_startNew();
+    }
     save();
     plat::flushKeys();
     _refreshMenuButton();
@@ -161,37 +175,48 @@ void TProfileManager::_drawBack()
 void TProfileManager::_drawRow(const TProfileData& entry, int x, int y, int r, int g, int b)
 {
     plat::setColor(r, g, b);
-    TFlyText::drawMyText(entry.name, x, y, ProfileFont, 1);
+    // A long name shrinks to the width between the list's row lines, and
+    // stays in the middle of its row's height.
+    plat::setScale(1.f, 1.f);
+    const float width = 2.f * static_cast<float>(TFlyText::textEnd(entry.name, x, y, ProfileFont, 1) - x);
+    const float s = width > rowTextW ? rowTextW / width : 1.f;
+    plat::setScale(s, s);
+    const int dy = truncToInt((1.f - s) * static_cast<float>(rowH) / 2.f);
+    TFlyText::drawMyText(entry.name, x, y + dy, ProfileFont, 1);
+    plat::setScale(1.f, 1.f);
 }
 
+// Row colours from the game's palette, all clear on the list's night-blue
+// inset: ice for a name, snow under the mouse, gold for the selection and
+// holly green for the player who is playing.
 void TProfileManager::_drawProfile_OVER(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 255, 255);
+    _drawRow(entry, x, y, 0xf4, 0xf8, 0xff);
 }
 
 void TProfileManager::_drawProfile_OVER_AND_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 255, 0);
+    _drawRow(entry, x, y, 0xff, 0xe2, 0x7a);
 }
 
 void TProfileManager::_drawProfile_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 0, 255, 0);
+    _drawRow(entry, x, y, 0xf2, 0xb2, 0x3a);
 }
 
 void TProfileManager::_drawProfile(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 200, 200, 200);
+    _drawRow(entry, x, y, 0xbf, 0xe3, 0xff);
 }
 
 void TProfileManager::_drawProfile_PICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 50, 50, 250);
+    _drawRow(entry, x, y, 0x66, 0xcc, 0x5e);
 }
 
 void TProfileManager::_drawProfile_PICKED_AND_CLICKED(const TProfileData& entry, int x, int y)
 {
-    _drawRow(entry, x, y, 255, 0, 0);
+    _drawRow(entry, x, y, 0xff, 0xe2, 0x7a);
 }
 
 void TProfileManager::_drawProfiles()
@@ -309,6 +334,10 @@ String TProfileManager::mainLoop()
         if (dAlpha == 0.f && alpha == 0.f)
             toExit = 1;
     }
+    // Keys typed in the dialog are not meant for what comes next, and the
+    // greeting names whoever is active now, however the dialog was left.
+    plat::flushChars();
+    _refreshMenuButton();
     return String();
 }
 
@@ -350,37 +379,55 @@ void TProfileManager::DOWN()
     startN = std::max(0, startN - 1);
 }
 
-bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const
+bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except) const
 {
     for (const auto& entry : _profilesList)
         if (entry != except && entry->getMyID() == id)
             return true;
-    if (!savedToo)
-        return false;
-    return getProfileData(id) || (profile && profile->getMyID() == id);
+    return false;
+}
+
+bool TProfileManager::_newNameTaken(const String& name) const
+{
+    // A row renamed in this dialog keeps its files under its old name until OK.
+    const String id = profileIdOf(name);
+    if (_idTaken(id, nullptr))
+        return true;
+    for (const auto& [entry, oldName] : _oldNames)
+        if (profileIdOf(oldName) == id)
+            return true;
+    return false;
 }
 
 void TProfileManager::goNEW()
 {
     auto created = std::make_shared<TProfile>();
-    created->name = _askName(mainMenu.get(), popupLine1, String(), 0);
+    created->name = _askName(mainMenu.get(), popupLine1, String(), 0, [this](const String& name) {
+        return _newNameTaken(name) ? nameTakenNotice : String();
+    });
     // The Esc that cancelled the entry must not close this dialog as well.
     plat::flushKeys();
-    if (created->name == cancelledName)
-        return;
     // Saving it would overwrite the files of the profile that owns that folder.
-    if (_idTaken(created->getMyID(), nullptr, true))
+    if (created->name == cancelledName || _newNameTaken(created->name))
         return;
-    const auto entry = createProfileData(created->name, created->getMyID());
+    const String id = created->getMyID();
+    // Any other owner of the name was deleted in this dialog; the new profile
+    // takes its folder, so that deletion stands however the dialog is left.
+    profiles.remove_if([&id](const ProfileDataPtr& entry) { return entry->getMyID() == id; });
+    const bool replacesActive = profile && profile->getMyID() == id;
+    const auto entry = createProfileData(created->name, id);
     _profilesList.push_back(entry);
     created->url = entry->url;
-    created->save();
-    if (profile)
+    // The player before keeps the hints they saw; the new one starts with none.
+    if (profile && !replacesActive)
         profile->save();
+    resetTutorialFlags();
+    created->save();
     profile = created;
     getAktProfile();
     // The selection is the new row, so that RENAME and DELETE act on what is shown.
     clicked = _profile;
+    _refreshMenuButton();
 }
 
 bool TProfileManager::_activeFolderKept(const String& id) const
@@ -397,24 +444,30 @@ bool TProfileManager::_activeFolderKept(const String& id) const
     return true;
 }
 
+bool TProfileManager::_renameTaken(const ProfileDataPtr& row, const String& name) const
+{
+    const auto old = _oldNames.find(row);
+    const String folderName = old != _oldNames.end() ? old->second : row->name;
+    const String id = profileIdOf(name);
+    // Files move only at OK, and all are read before any is written, so only
+    // the names the working list will keep matter.
+    return id != profileIdOf(folderName) && (_idTaken(id, row) || _activeFolderKept(id));
+}
+
 void TProfileManager::goRENAME()
 {
     if (!clicked)
         return;
-    const String text = _askName(this, String(), clicked->name, 1);
+    const auto row = clicked;
+    const String text = _askName(this, String(), row->name, 0, [this, row](const String& name) {
+        return _renameTaken(row, name) ? nameTakenNotice : String();
+    });
     plat::flushKeys();
-    if (text == cancelledName)
+    if (text == cancelledName || _renameTaken(row, text))
         return;
-    const auto old = _oldNames.find(clicked);
-    const String folderName = old != _oldNames.end() ? old->second : clicked->name;
-    const String id = profileIdOf(text);
-    // Files move only at OK, and all are read before any is written, so only
-    // the names the working list will keep matter.
-    if (id != profileIdOf(folderName) && (_idTaken(id, clicked, false) || _activeFolderKept(id)))
-        return;
-    if (old == _oldNames.end())
-        _oldNames[clicked] = clicked->name;
-    clicked->name = text;
+    if (_oldNames.find(row) == _oldNames.end())
+        _oldNames[row] = row->name;
+    row->name = text;
 }
 
 void TProfileManager::goDELETE()
@@ -428,6 +481,13 @@ void TProfileManager::goDELETE()
         findAktProfile();
     if (_profile)
         clicked = _profile;
+    // A profile made in this dialog and deleted again is gone whatever closes
+    // the dialog (Esc restores only the saved list): the row now shown as
+    // active takes over, so it is never played, greeted or listed again.
+    if (wasActive && profile && !getProfileData(profile->getMyID())) {
+        profile = _profile ? loadProfile(_profile) : nullptr;
+        _refreshMenuButton();
+    }
 }
 
 void TProfileManager::_moveRenamedProfiles()
@@ -517,9 +577,10 @@ void TProfileManager::_refreshMenuButton()
         mainMenu->_prepareProfileManagerButton();
 }
 
-String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel)
+String TProfileManager::_askName(TEkran* behind, const String& title, const String& text, int hideCancel,
+                                 const NameCheck& check)
 {
-    return enterText ? enterText->mainloop(behind, title, text, hideCancel) : cancelledName;
+    return enterText ? enterText->mainloop(behind, title, text, hideCancel, check) : cancelledName;
 }
 
 int TProfileManager::_askDelete()

@@ -9,6 +9,7 @@
 #include "gui/ekran.h"
 #include "game/profile.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -39,9 +40,12 @@ public:
     ProfileDataPtr clicked; // the selected row
     ProfileDataPtr over;    // the row under the mouse this frame
 
+    // The message why a typed name cannot be used; "" when it can.
+    using NameCheck = std::function<String(const String& name)>;
+
     // First start: asks for a name (no cancel button) and makes that profile
-    // active at quest set 1, level 1. Esc, or a name another profile already
-    // has, creates nothing: the main menu asks again.
+    // active at quest set 1, level 1. A name already in the list picks that
+    // player instead; Esc creates nothing and the main menu asks again.
     virtual void createNewProfile();
     // The list file, then the active profile.
     virtual void save();
@@ -77,8 +81,10 @@ public:
     virtual void findAktProfile();
 
 protected:
-    // The name entry over behind: the typed name, or "//" when cancelled.
-    virtual String _askName(TEkran* behind, const String& title, const String& text, int hideCancel);
+    // The name entry over behind: the typed name, or "//" when cancelled. A
+    // name that check refuses keeps the entry open with the check's message.
+    virtual String _askName(TEkran* behind, const String& title, const String& text, int hideCancel,
+                            const NameCheck& check);
     // The delete confirmation: non-zero to delete.
     virtual int _askDelete();
 
@@ -90,10 +96,12 @@ private:
     void _drawRow(const TProfileData& entry, int x, int y, int r, int g, int b);
     // Gives the active profile an entry in `profiles` when it has none.
     void _keepActiveListed();
-    // True when a working entry other than except owns the folder of id; with
-    // savedToo also an entry of the saved list or the active profile.
-    bool _idTaken(const String& id, const ProfileDataPtr& except, bool savedToo) const;
+    // True when a working entry other than except owns the folder of id.
+    bool _idTaken(const String& id, const ProfileDataPtr& except) const;
     bool _activeFolderKept(const String& id) const;
+    // Whether NEW may not take the name, and RENAME may not give it to row.
+    bool _newNameTaken(const String& name) const;
+    bool _renameTaken(const ProfileDataPtr& row, const String& name) const;
     // Moves the files of the renamed entries to the folders of their new names.
     void _moveRenamedProfiles();
     // Refreshes the main menu's profile button.

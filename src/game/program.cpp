@@ -32,6 +32,7 @@
 
 const String applicationTitle = u"The Velmora";
 const String gameFolderName = u"Velmora";
+const String lockFileName = u"running.lock";
 String baseDir;
 String profilesDir;
 String profilesListPath;
@@ -42,10 +43,14 @@ namespace {
 bool entered = false;
 bool mainStarted = false;
 
+} // namespace
+
 // The order is fixed: later constructors may rely on earlier globals, and the
 // loading screen and the probe image load before the window opens.
 void createGlobals()
 {
+    // The floors below reach the game layer through these from the first frame on.
+    installGameLinks();
     frameTimer = std::make_shared<TDeltaTime>();
     frameTimer->SetFPS(60.f);
     guiReloadEnabled = 1;
@@ -71,8 +76,6 @@ void createGlobals()
     match3Game = std::make_shared<TMatch3Game>();
 }
 
-} // namespace
-
 void programEntry()
 {
     if (entered)
@@ -86,7 +89,6 @@ void programMain()
     if (mainStarted)
         return;
     mainStarted = true;
-    installGameLinks();
     initBmFontModule();
     volumeModuleInit();
     createGlobals();
@@ -108,6 +110,11 @@ void bootGame()
         plat::notify(u"Can't open the graphics mode 800x600 - the game can't run without a window.");
         plat::endProgram(1);
     }
+    loadAllParts();
+}
+
+void loadAllParts()
+{
     loadingScreen->PART1();
     loadingScreen->PART2();
     loadingScreen->PART3();
@@ -115,6 +122,7 @@ void bootGame()
     loadingScreen->PART5();
     loadingScreen->PART6();
     loadingScreen->PART7();
+    plat::endPreload();
 }
 
 void initStartup()
@@ -122,7 +130,19 @@ void initStartup()
     // A clock that starts near zero in every process would give every run the same boards.
     plat::seedRnd(plat::entropySeed());
     createUserFolders();
+    lockUserFolder();
     Paths::getPaths();
+}
+
+void lockUserFolder()
+{
+    const int locked = plat::lockForProcess(baseDir + u"/" + lockFileName);
+    if (locked == 0) {
+        plat::notify(applicationTitle + u" is already running.");
+        plat::endProgram(1);
+    }
+    if (locked < 0)
+        plat::printLine(u"Can't lock the folder : " + baseDir);
 }
 
 void createUserFolders()
@@ -150,6 +170,9 @@ void runGame()
 
 void quitGame()
 {
+    // The quit can come in any frame: what the tree screen holds goes back first.
+    if (treeScreen)
+        treeScreen->settleForSave();
     if (profileManager)
         profileManager->save();
     if (options)
@@ -165,7 +188,9 @@ void programUpdateCommon()
         mouse->update();
     if (globalSnd)
         globalSnd->update();
-    if ((plat::keyDown(plat::key::LAlt) && plat::keyHit(plat::key::F4)) || plat::appTerminate())
+    // Only an F4 pressed while left Alt is down quits; asked every frame, so an
+    // F4 pressed alone is dropped instead of waiting for a later Alt.
+    if (plat::keyHitWhile(plat::key::F4, plat::key::LAlt) > 0 || plat::appTerminate())
         quitGame();
 }
 

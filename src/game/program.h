@@ -8,6 +8,7 @@
 
 extern const String applicationTitle; // "The Velmora", shown as the window title
 extern const String gameFolderName;   // "Velmora"
+extern const String lockFileName;     // in baseDir, held while the game runs
 extern String baseDir;          // the per-user folder; "" until createUserFolders
 extern String profilesDir;      // baseDir + "/Profiles/"
 extern String profilesListPath; // profilesDir + "profiles.dat"
@@ -18,12 +19,22 @@ extern bool editorMode;
 void programEntry();
 // Creates the globals, then boots, runs and quits (never returns after the first call).
 void programMain();
+// The links of the floors below, then the global singletons in their fixed order (also for the tools).
+void createGlobals();
 void bootGame();
-// Seeds the random generator, creates the per-user folders and sets the paths.
+// The loading screen's seven parts in order: every picture, sound and table.
+void loadAllParts();
+// Seeds the random generator, creates and locks the per-user folders and sets the paths.
 void initStartup();
 // baseDir = home + "/." + gameFolderName with "Data" and "Profiles" inside;
 // existing paths are left alone; a notice when baseDir still does not exist.
 void createUserFolders();
+// Two runs on one per-user folder would overwrite each other's saves: a second
+// run says the game is already running and ends (code 1) before it reads or
+// writes anything there. The lock is the system's, so a run that crashed or
+// was killed leaves none behind. A lock that cannot be made is reported and
+// the run goes on.
+void lockUserFolder();
 // Returns when the state machine reaches "END".
 void runGame();
 // Saves the profiles and the settings, shows the pointer, ends with exit code 0.

@@ -179,7 +179,8 @@ void TGui::update()
     if (!_clicked.empty()) {
         playClick();
     }
-    if (guiReloadEnabled && plat::keyDown(KEY_LCONTROL) && plat::keyHit(KEY_L) > 0) {
+    // Only an L pressed with Ctrl held: an L typed earlier must not wait for a later Ctrl.
+    if (guiReloadEnabled && plat::keyHitWhile(KEY_L, KEY_LCONTROL) > 0) {
         reload();
     }
 }

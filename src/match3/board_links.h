@@ -16,6 +16,8 @@ struct BoardLinks {
     std::function<void(TMainGame&)> tutorialDraw;
     std::function<void()> tutorialKillHint;
     std::function<void()> tutorialFadeOut;
+    // The level screen closes: its hint is dropped, done only if it was seen.
+    std::function<void()> tutorialLeaveScreen;
     // A hint is on screen: the board holds still and ignores the mouse.
     std::function<bool()> hintShown;
     std::function<void()> runWinScreen;

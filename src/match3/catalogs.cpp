@@ -220,6 +220,7 @@ int loadBackgroundsCatalog()
         auto back = std::make_shared<TBackGround>();
         back->id = readInt(*file, rec + u"id");
         back->url = file->getString(rec + u"img");
+        back->indoor = readInt(*file, rec + u"indoor") != 0 ? 1 : 0;
         list.push_back(back);
     }
     backgroundsCatalog = std::move(list);

@@ -53,6 +53,7 @@ public:
     int id = 0;
     plat::Image img; // null until LoadImg
     String url;
+    int indoor = 0; // 1: a room, where no snow falls (key "indoor", missing is 0)
 
     void draw() const;
     // Loads the picture once; a missing file gives the notice "NO FILE : " + url.

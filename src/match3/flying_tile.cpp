@@ -3,6 +3,7 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "fx/particles.h"
+#include "match3/main_game.h"
 
 #include <algorithm>
 #include <vector>
@@ -133,8 +134,8 @@ void TFlyingTile::_update()
     plat::printLine(u"SPASOWANYCH : " + toStr(static_cast<int>(n)));
     if (n > 3) {
         // Before the runs are erased, so the new bonus may take one of their tiles.
-        const auto banner = spawnBigBanner(plat::rand(5, 8), getX(), getY(), 0);
-        banner->perSpeed = 0.02f;
+        if (mainGame)
+            mainGame->spawnComboBanner(getX(), getY());
         level->createRandomBonus();
     }
     if (!m1.empty() || !m2.empty() || b1 || b2) {

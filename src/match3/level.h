@@ -172,6 +172,9 @@ public:
     // Every move of a board at rest, in search order; nullopt while it is not at
     // rest (won, drawing, flights running, a cell not idle or still scaling).
     std::optional<std::vector<TFoundMove>> findMoves();
+    // No intro or outro, no flight, and every cell idle at its full size: nothing
+    // is falling, sliding, fading or firing.
+    bool atRest() const;
     void _updateTilesMatches();
     int checkTileChain(int row, int col) const;
     void zamien(int r1, int c1, int r2, int c2);

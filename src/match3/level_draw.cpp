@@ -39,12 +39,36 @@ bool freeAt(const TLevel& level, int row, int col)
     return !availableAt(level, row, col);
 }
 
+// A hole inside the board: available cells lie somewhere to its left, right,
+// top and bottom.
+bool insideHole(const TLevel& level, int row, int col)
+{
+    auto reaches = [&](int dr, int dc) {
+        for (int r = row + dr, c = col + dc; r >= 0 && r < level.rows && c >= 0 && c < level.cols; r += dr, c += dc)
+            if (availableAt(level, r, c))
+                return true;
+        return false;
+    };
+    return reaches(0, -1) && reaches(0, 1) && reaches(-1, 0) && reaches(1, 0);
+}
+
+// The rim round a hole is only a faint edge: a full gold frame there would
+// make the gap look like a cell of its own (a golden plate).
+constexpr float HOLE_RIM_ALPHA = 0.35f;
+
 void drawPiece(const TLevel& level, int piece, int row, int col)
 {
     const TTile* at = level.at(row, col);
     const RamkaPtr& ramka = ramkiTable[static_cast<std::size_t>(piece)];
-    if (at && ramka)
-        ramka->draw(static_cast<float>(static_cast<int>(at->constX)), static_cast<float>(static_cast<int>(at->constY)));
+    if (!at || !ramka)
+        return;
+    const float alpha = plat::getAlpha();
+    const bool hole = insideHole(level, row, col);
+    if (hole)
+        plat::setAlpha(alpha * HOLE_RIM_ALPHA);
+    ramka->draw(static_cast<float>(static_cast<int>(at->constX)), static_cast<float>(static_cast<int>(at->constY)));
+    if (hole)
+        plat::setAlpha(alpha);
 }
 
 // Draws the piece when it belongs there; 1 when it does.
@@ -206,6 +230,11 @@ void TLevel::__drawSople_down(int row, int col)
 {
     if (col == 0 || col + 1 == cols)
         return;
+    // Icicles hang from the board's lower outline only: under a hole inside
+    // the board they would make the gap look like a special cell.
+    for (int r = row + 2; r < rows; ++r)
+        if (availableAt(*this, r, col))
+            return;
     const int t = sopelType(row, col);
     const TTile* cell = at(row, col);
     if (t <= 0 || t > 5 || !cell)

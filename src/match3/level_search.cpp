@@ -9,9 +9,9 @@
 
 std::optional<std::vector<TLevel::TFoundMove>> TLevel::findMoves()
 {
-    if (win != 0 || drawing != 0)
-        return std::nullopt;
-    if (!flyingTiles.empty())
+    // Only a board at rest is searched: a tile that is fading, changing or
+    // firing must never be reshuffled away.
+    if (win != 0 || !atRest())
         return std::nullopt;
     std::vector<TFoundMove> found;
     for (int i = 0; i < rows; ++i)
@@ -19,10 +19,6 @@ std::optional<std::vector<TLevel::TFoundMove>> TLevel::findMoves()
             TTile* cell = at(i, j);
             if (!cell)
                 continue;
-            // Only a board whose every cell is idle is at rest: a tile that is
-            // fading, changing or firing must never be reshuffled away.
-            if (cell->s != cell->ds || !cell->isIdle())
-                return std::nullopt;
             if (cell->_lancuch != 0)
                 continue;
             if (checkTileChain(i, j + 1)) {
@@ -39,6 +35,19 @@ std::optional<std::vector<TLevel::TFoundMove>> TLevel::findMoves()
             }
         }
     return found;
+}
+
+bool TLevel::atRest() const
+{
+    if (drawing != 0 || !flyingTiles.empty())
+        return false;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            const TTile* cell = at(i, j);
+            if (cell && (cell->s != cell->ds || !cell->isIdle()))
+                return false;
+        }
+    return true;
 }
 
 void TLevel::_updateTilesMatches()

@@ -16,6 +16,7 @@
 #include "match3/match3_game.h"
 #include "match3/tile_match.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -41,19 +42,21 @@ void levelTutorialDraw(TMainGame& s)
     callLink(boardLinks.tutorialDraw, s);
 }
 
-// A hint about this board must not follow the player to the next screen.
+// When the level is won or lost its hint fades out; leaving the screen then
+// drops it, so it never follows the player to the next one.
 void levelTutorialKillHint()
 {
     callLink(boardLinks.tutorialKillHint);
 }
 
-// Without an active profile the level plays in the timed mode.
-// Once the level is over its hint only fades out.
+// Once the level is over its hint only fades out: the screens shown over the board
+// draw it but never run the level's tutorial update, so it would hang there frozen.
 void levelTutorialFadeOut()
 {
     callLink(boardLinks.tutorialFadeOut);
 }
 
+// Without an active profile the level plays in the timed mode.
 int profileMode()
 {
     const auto profile = gameLink::activeProfile();
@@ -147,6 +150,7 @@ void TMainGame::_setupGUI()
 {
     Gui = loadGui(u"gfx/gui/mainGame/game.gui");
     top = plat::loadImage(u"gfx/gui/mainGame/top.png", plat::DEFAULT_IMAGE_FLAGS);
+    topRelaxed = plat::loadImage(u"gfx/gui/mainGame/top_relaxed.png", plat::DEFAULT_IMAGE_FLAGS);
     levelCompletedImage =
         plat::loadImage(u"gfx/particles/eng_level_complited.png", plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE);
     plat::midHandleImage(levelCompletedImage);
@@ -221,6 +225,8 @@ void TMainGame::_prepareSelf()
     time = plat::millisecs() + 2000;
     tileMatch->resetFull();
     timerOn = 0;
+    _clockHeldLeft = -1;
+    _bannerWaiting = 0;
     level->clicked = nullptr;
     match3->clicked = nullptr;
 }
@@ -261,7 +267,7 @@ String TMainGame::mainLoop()
             toExit = 1;
     } while (toExit == 0);
     finish();
-    levelTutorialKillHint();
+    callLink(boardLinks.tutorialLeaveScreen);
     return wynik;
 }
 
@@ -297,6 +303,8 @@ void TMainGame::update()
     _updateEnviroment();
     if (state != u"WIN" && state != u"WIN-INFO")
         levelTutorialUpdate(*this);
+    else
+        levelTutorialFadeOut();
     _updateTileMatch();
 }
 
@@ -385,6 +393,7 @@ void TMainGame::_updateFromOtherScreen()
 {
     if (level)
         level->_updateTiles();
+    _startWinBanner();
     if (levelComplited)
         levelComplited->update();
     updateParticles(pointsParticles);
@@ -395,7 +404,9 @@ void TMainGame::_updateFromOtherScreen()
 
 void TMainGame::_updateSpec()
 {
-    levelComplited->update();
+    _startWinBanner();
+    if (levelComplited)
+        levelComplited->update();
 }
 
 void TMainGame::_updateGui()
@@ -416,6 +427,14 @@ void TMainGame::_updateCzas()
     if (dFade != 0.f || toExit != 0)
         return;
     const int now = plat::millisecs();
+    // While a hint holds the board the clock waits too: reading costs no time.
+    if (callLink(boardLinks.hintShown)) {
+        if (_clockHeldLeft < 0)
+            _clockHeldLeft = std::max(0, time - now);
+        time = now + _clockHeldLeft;
+        return;
+    }
+    _clockHeldLeft = -1;
     if (now <= time)
         return;
     time = now + 1000;
@@ -441,6 +460,8 @@ void TMainGame::_updateSelect()
 void TMainGame::_updateEnviroment()
 {
     updateSnow(nullptr);
+    if (level && level->backGround && level->backGround->indoor)
+        return; // flakes that fell before keep falling out; none start indoors
     const int now = plat::millisecs();
     if (now > snowTime) {
         snowTime = now + 25;
@@ -458,13 +479,51 @@ void TMainGame::WIN()
 {
     tileMatch->reset();
     pomCzas = plat::millisecs() + 2000;
-    levelComplited->start();
+    // The combo words still flying leave quickly, and the win banner waits for them.
+    for (const auto& p : *textParticles) {
+        if (p->n < FIRST_COMBO_BANNER || p->n > LAST_COMBO_BANNER)
+            continue;
+        if (auto* word = dynamic_cast<TTextParticle*>(p.get())) {
+            word->state = u"NEXT";
+            word->da = 0.f;
+            word->aSpeed = std::max(word->aSpeed, 0.15f);
+        }
+    }
+    _bannerWaiting = 1;
+    _startWinBanner();
+    // The hint about this board fades out with it.
+    levelTutorialKillHint();
     level->_startDrawingBack();
     state = u"WIN";
     if (globalSnd)
         globalSnd->playMyMusic(u"level-summary");
     speedy = 2.f;
     showHide = 0;
+}
+
+void TMainGame::spawnComboBanner(int x, int y)
+{
+    if (_bannerWaiting || (levelComplited && !levelComplited->state.empty()))
+        return;
+    const auto banner = spawnBigBanner(plat::rand(FIRST_COMBO_BANNER, LAST_COMBO_BANNER), x, y, 0);
+    banner->perSpeed = 0.02f;
+}
+
+bool TMainGame::comboBannerShown() const
+{
+    for (const auto& p : *textParticles)
+        if (p->n >= FIRST_COMBO_BANNER && p->n <= LAST_COMBO_BANNER)
+            return true;
+    return false;
+}
+
+void TMainGame::_startWinBanner()
+{
+    if (!_bannerWaiting || comboBannerShown())
+        return;
+    _bannerWaiting = 0;
+    if (levelComplited)
+        levelComplited->start();
 }
 
 void TMainGame::LOSE()
@@ -572,8 +631,10 @@ void TMainGame::_drawGui()
             y = -90.f;
     }
     resetDrawState();
-    if (top)
-        plat::drawImage(top, 0.f, y, 0);
+    // Without a clock the bar shows no empty clock plaque.
+    const plat::Image& bar = profileMode() != 0 && topRelaxed ? topRelaxed : top;
+    if (bar)
+        plat::drawImage(bar, 0.f, y, 0);
     if (Gui) {
         const GuiObjectPtr menu = Gui->getItem(u"menu");
         if (menu->dim) {

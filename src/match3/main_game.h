@@ -37,6 +37,7 @@ public:
 class TMainGame : public TEkran {
 public:
     plat::Image top;
+    plat::Image topRelaxed; // the bar without the clock plaque, for the relaxed mode
     float y = 0.f;      // top bar: 0 fully shown, -90 fully hidden
     float speedy = 0.f;
     std::shared_ptr<TLevelComplited> levelComplited;
@@ -64,6 +65,8 @@ public:
     int time = 0; // clock ms of the next step: the end of READY, then the next clock tick
     std::shared_ptr<TTileMatch> tileMatch; // the move hint
     int snowTime = 0;
+    int _clockHeldLeft = -1;  // ms to the next tick while a hint holds the clock; -1 when it runs
+    int _bannerWaiting = 0;   // the win banner waits for the combo banners to leave
 
     void setup() override;
     void _drawGui() override;
@@ -117,7 +120,17 @@ public:
     virtual void setState(const String& s) { state = s; }
     virtual void WIN();
     virtual void LOSE();
+    // A combo word over the board, unless the level is already won: the win
+    // banner has the screen then.
+    virtual void spawnComboBanner(int x, int y);
+    virtual bool comboBannerShown() const;
+    // Starts the win banner once no combo banner is left on screen.
+    virtual void _startWinBanner();
 };
+
+// Image slots of the combo words ("Excellent", "Terrific", ...).
+constexpr int FIRST_COMBO_BANNER = 5;
+constexpr int LAST_COMBO_BANNER = 8;
 
 extern std::shared_ptr<TMainGame> mainGame;
 // Shared by the banner of the level screen and the win screen.

@@ -7,6 +7,11 @@
 
 namespace {
 
+// A hover is a hint of light, well below the selection's frame and rocking:
+// the glow behind the tile and the brightening over it stay faint.
+constexpr float HOVER_GLOW = 0.35f;
+constexpr float HOVER_LIGHT = 0.18f;
+
 bool outroState(const String& state)
 {
     return state == u"DRAW-BACK" || state == u"DRAW-BACK-END";
@@ -105,7 +110,7 @@ void TTile::draw()
     }
     if (glow) {
         plat::setBlend(plat::LIGHTBLEND);
-        plat::setAlpha(alpha * 0.5f * overA);
+        plat::setAlpha(alpha * HOVER_LIGHT * overA);
         plat::setRotation(_isClicked == 1 ? wobbleAngle() : 0.f);
         td->draw(x, y, size, 0);
         plat::setBlend(plat::ALPHABLEND);
@@ -154,7 +159,7 @@ int TTile::_drawPoswiata()
 {
     if (!td)
         return 0;
-    Poswiata::draw(constX, constY, overR, overA);
+    Poswiata::draw(constX, constY, overR, HOVER_GLOW * overA);
     return 1;
 }
 

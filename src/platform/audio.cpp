@@ -7,15 +7,19 @@
 #include "platform/audio_local.h"
 #include "platform/files_local.h"
 #include "platform/platform_local.h"
+#include "platform/preload_local.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace plat {
 
@@ -54,6 +58,7 @@ struct Mixer {
     std::vector<VoicePtr> voices; // voices on the device
     std::vector<float> mixBuf;    // stereo floats, sized when the device opens
     SDL_AudioDeviceID device = 0;
+    std::optional<detail::MixPacer> pacer; // touched only by the device callback once it runs
     bool manual = false; // mixing by hand with no device (tests)
     int rate = 0;
     bool subsystemUp = false;
@@ -115,9 +120,21 @@ void mixStereo(int16_t* out, size_t left)
     }
 }
 
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void mixCallback(void*, Uint8* stream, int len)
 {
-    mixStereo(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / (2 * sizeof(int16_t)));
+    const size_t frames = static_cast<size_t>(len) / (2 * sizeof(int16_t));
+    detail::MixPacer& pacer = *mixer().pacer;
+    // Waits outside the mixer lock, so the main thread is never held up.
+    const double wait = pacer.waitBefore(steadySeconds());
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    mixStereo(reinterpret_cast<int16_t*>(stream), frames);
+    pacer.mixed(frames, steadySeconds());
 }
 
 // Takes the stopped and finished voices off the device. Their decoders are
@@ -180,11 +197,13 @@ void audioInit(Backend backend)
     Mixer& m = mixer();
     if (backend == Backend::Headless || m.running())
         return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "No sound (%s): running silently\n", SDL_GetError());
-        return;
+    if (!m.subsystemUp) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "No sound (%s): running silently\n", SDL_GetError());
+            return;
+        }
+        m.subsystemUp = true;
     }
-    m.subsystemUp = true;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = requestedRate;
@@ -194,15 +213,16 @@ void audioInit(Backend backend)
     want.callback = mixCallback;
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0 || have.freq <= 0) {
+        // The subsystem stays up until shutdown: quitting it waits out the
+        // sound drivers' device watchers, a tenth of a second at start-up.
         std::fprintf(stderr, "No sound device (%s): running silently\n", SDL_GetError());
         if (id != 0)
             SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m.subsystemUp = false;
         return;
     }
     m.rate = have.freq;
     m.mixBuf.assign(static_cast<size_t>(std::max<int>(have.samples, 256)) * 2, 0.0f);
+    m.pacer.emplace(have.freq, static_cast<size_t>(have.samples));
     m.device = id;
     SDL_PauseAudioDevice(id, 0);
 }
@@ -237,11 +257,39 @@ void audioShutdown()
             m.device = 0;
             m.manual = false;
         }
+        m.pacer.reset();
     }
     if (m.subsystemUp) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.subsystemUp = false;
     }
+}
+
+MixPacer::MixPacer(int rate, size_t blockFrames)
+    : rate_(rate > 0 ? rate : 1), blockSeconds_(static_cast<double>(blockFrames) / rate_)
+{
+}
+
+double MixPacer::waitBefore(double now)
+{
+    // The device waited since the last block (half a block is far beyond
+    // what handing a block over costs): it is in step with its own clock.
+    const bool deviceWaited = started_ && now - lastEnd_ >= blockSeconds_ / 2;
+    double ahead = mixedSinceAnchor_ - (now - anchor_);
+    // Behind, after this thread was held up: no burst to catch up.
+    if (!started_ || deviceWaited || ahead < 0) {
+        started_ = true;
+        anchor_ = now;
+        mixedSinceAnchor_ = 0;
+        ahead = 0;
+    }
+    return ahead > maxLead ? ahead - maxLead : 0;
+}
+
+void MixPacer::mixed(size_t frames, double now)
+{
+    mixedSinceAnchor_ += static_cast<double>(frames) / rate_;
+    lastEnd_ = now;
 }
 
 } // namespace detail
@@ -270,7 +318,12 @@ Sound loadSound(const String& path, bool loop)
             sound->frames = info->frames;
             return sound;
         }
-        auto pcm = detail::decodeOgg(native);
+        std::vector<uint8_t> bytes;
+        if (!loadBytes(path, bytes))
+            return nullptr;
+        auto pcm = detail::preloadedSound(bytes);
+        if (!pcm)
+            pcm = detail::decodeOgg(bytes);
         if (!pcm)
             return nullptr;
         sound->pcm = std::move(*pcm);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace plat::detail {
@@ -26,11 +27,45 @@ uint16_t readLe16(const uint8_t* p)
 
 // ---------------------------------------------------------------- Ogg files
 
+// Bytes in memory read as a file by vorbisfile.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    size_t pos = 0;
+
+    static size_t read(void* out, size_t size, size_t count, void* self)
+    {
+        auto& f = *static_cast<MemoryFile*>(self);
+        const size_t n = size == 0 ? 0 : std::min(count, (f.bytes.size() - f.pos) / size);
+        std::memcpy(out, f.bytes.data() + f.pos, n * size);
+        f.pos += n * size;
+        return n;
+    }
+
+    static int seek(void* self, ogg_int64_t offset, int whence)
+    {
+        auto& f = *static_cast<MemoryFile*>(self);
+        const auto base = static_cast<ogg_int64_t>(whence == SEEK_CUR ? f.pos : whence == SEEK_END ? f.bytes.size() : 0);
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > static_cast<ogg_int64_t>(f.bytes.size()))
+            return -1;
+        f.pos = static_cast<size_t>(to);
+        return 0;
+    }
+
+    static long tell(void* self) { return static_cast<long>(static_cast<MemoryFile*>(self)->pos); }
+};
+
 struct OggFile {
     OggVorbis_File vf{};
     bool open = false;
+    MemoryFile memory;
 
     explicit OggFile(const std::string& path) { open = ov_fopen(path.c_str(), &vf) == 0; }
+    explicit OggFile(std::span<const uint8_t> bytes) : memory{bytes}
+    {
+        const ov_callbacks calls{MemoryFile::read, MemoryFile::seek, nullptr, MemoryFile::tell};
+        open = ov_open_callbacks(&memory, &vf, nullptr, 0, calls) == 0;
+    }
     ~OggFile()
     {
         if (open)
@@ -228,9 +263,10 @@ std::optional<OggInfo> probeOgg(const std::string& path)
     return file.info();
 }
 
-std::optional<PcmData> decodeOgg(const std::string& path)
+namespace {
+
+std::optional<PcmData> decodeWhole(OggFile& file)
 {
-    OggFile file(path);
     const auto info = file.info();
     if (!info)
         return std::nullopt;
@@ -247,6 +283,20 @@ std::optional<PcmData> decodeOgg(const std::string& path)
     }
     pcm.samples.resize(pcm.frames() * static_cast<size_t>(pcm.channels));
     return pcm;
+}
+
+} // namespace
+
+std::optional<PcmData> decodeOgg(const std::string& path)
+{
+    OggFile file(path);
+    return decodeWhole(file);
+}
+
+std::optional<PcmData> decodeOgg(std::span<const uint8_t> bytes)
+{
+    OggFile file(bytes);
+    return decodeWhole(file);
 }
 
 std::unique_ptr<FrameSource> makePcmSource(const PcmData& pcm, bool loop)

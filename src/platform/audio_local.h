@@ -32,8 +32,9 @@ struct OggInfo {
 
 // Reads only the headers of an Ogg Vorbis file (mono or stereo).
 std::optional<OggInfo> probeOgg(const std::string& path);
-// Decodes a whole Ogg Vorbis file (mono or stereo).
+// Decodes a whole Ogg Vorbis file (mono or stereo), from its path or its bytes.
 std::optional<PcmData> decodeOgg(const std::string& path);
+std::optional<PcmData> decodeOgg(std::span<const uint8_t> bytes);
 
 // Frames in order at the source rate, for the mixer's resampler.
 class FrameSource {
@@ -51,6 +52,32 @@ std::unique_ptr<FrameSource> makePcmSource(const PcmData& pcm, bool loop);
 // An Ogg Vorbis file decoded a little ahead into a ring; it starts filled, so
 // opening it (on the main thread) does the first decoding. Null on failure.
 std::unique_ptr<FrameSource> openOggStream(const std::string& path, bool loop);
+
+// Holds the mixer to real time on a device that takes blocks as fast as they
+// come (a null sink): such a device never waits between blocks, and the
+// mixer would decode and mix as fast as the CPU allows. A device that waits
+// keeps time itself and is never held back, so a clock that drifts from the
+// system's cannot starve it. Times are seconds on any steady clock.
+class MixPacer {
+public:
+    MixPacer(int rate, size_t blockFrames);
+    // How long to wait before mixing a block that is asked for at `now`.
+    double waitBefore(double now);
+    // A block of `frames` was handed over at `now`.
+    void mixed(size_t frames, double now);
+
+    // A device that runs this far ahead of the clock without ever waiting is
+    // held there: enough for any real device's buffer to fill at once.
+    static constexpr double maxLead = 0.2;
+
+private:
+    double rate_;
+    double blockSeconds_;
+    bool started_ = false;
+    double anchor_ = 0; // a time at which the device was known to be in step
+    double mixedSinceAnchor_ = 0; // seconds of sound handed over since then
+    double lastEnd_ = 0;
+};
 
 // Runs the mixer at `rate` with no device, for tests: channels then play on
 // the mixer and mixOutput pulls interleaved stereo blocks by hand, exactly as

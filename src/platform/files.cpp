@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -321,6 +322,27 @@ String loadText(const String& path, bool* ok)
     return fromLatin1(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+int lockForProcess(const String& path)
+{
+    // One descriptor per path for the whole run: a second flock on a new
+    // descriptor would fail even in this process.
+    static std::vector<std::pair<std::string, int>> held;
+    const std::string native = nativePath(path);
+    for (const auto& [lockedPath, fd] : held)
+        if (lockedPath == native)
+            return 1;
+    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? 0 : -1;
+    }
+    held.emplace_back(native, fd);
+    return 1;
+}
+
 bool saveText(const String& text, const String& path)
 {
     const bool latin1 = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; });
@@ -338,6 +360,15 @@ bool saveText(const String& text, const String& path)
     }
     return saveBytes(bytes, path);
 }
+
+namespace detail {
+
+bool readNativeFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    return readWholeFile(path, out);
+}
+
+} // namespace detail
 
 bool loadBytes(const String& path, std::vector<uint8_t>& out)
 {

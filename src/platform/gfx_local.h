@@ -81,8 +81,11 @@ bool decodeJpeg(const std::vector<uint8_t>& bytes, TPixmap& out);
 bool decodeBmp(const std::vector<uint8_t>& bytes, TPixmap& out);
 bool decodeTga(const std::vector<uint8_t>& bytes, TPixmap& out);
 // Picks the decoder by content. hadAlpha tells whether the file carried an
-// alpha channel (masking applies only to files without one).
+// alpha channel (masking applies only to files without one). Takes the
+// preload's result for the same bytes when there is one.
 bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
+// The same, always decoding here (what the preload's workers run).
+bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
 
 // 0 when the frame index is out of range.
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);
@@ -129,12 +132,20 @@ const ImageFont& defaultFont();
 
 // ---------------------------------------------------------------- input
 
+constexpr int kModifierCount = key::RAlt - key::LShift + 1;
+
 struct InputState {
     std::array<int, key::Count> keyHits{};
     std::array<bool, key::Count> keyDown{};
+    // Pressed since the frame began: a tap shorter than a slow frame still
+    // reads as down in that frame.
+    std::array<bool, key::Count> keyLatched{};
+    // Per key, its hits made while each modifier (LShift .. RAlt) was held.
+    std::array<std::array<int, kModifierCount>, key::Count> keyHitsHeld{};
     std::deque<int> chars;
     std::array<int, 4> mouseHits{};
     std::array<bool, 4> mouseDown{};
+    bool clickThisFrame = false; // a button came up: later events wait a frame
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     bool closeRequested = false;
     bool pointerVisible = true;
@@ -142,6 +153,8 @@ struct InputState {
 InputState& input();
 void inputKeyDown(int vk);
 void inputKeyUp(int vk);
+// Called as a frame ends (flip): the keys latched in it are let go.
+void inputNewFrame();
 void inputChar(int ch);
 void inputButtonDown(int button);
 void inputButtonUp(int button);

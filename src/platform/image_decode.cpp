@@ -2,6 +2,7 @@
 // our own) and the PNG writer. Every reader checks sizes against the bytes
 // it has, so truncated or malformed files fail cleanly.
 #include "platform/gfx_local.h"
+#include "platform/preload_local.h"
 
 #include <png.h>
 
@@ -403,6 +404,11 @@ bool decodeJpeg(const std::vector<uint8_t>& bytes, TPixmap& out)
 }
 
 bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha)
+{
+    return preloadedImage(bytes, out, hadAlpha) || decodeImageNow(bytes, out, hadAlpha);
+}
+
+bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha)
 {
     hadAlpha = false;
     const size_t n = bytes.size();

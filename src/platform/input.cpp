@@ -1,6 +1,8 @@
 // Polled input shared by both backends: the real one feeds it from SDL
 // events, the headless one from the test's script. Hits and presses are
-// counted between queries and consumed by the query that reads them.
+// counted between queries and consumed by the query that reads them. A key
+// pressed during a frame reads as down until that frame ends, so a tap that
+// is over before a slow frame asks still counts.
 #include "platform/gfx_local.h"
 
 namespace plat {
@@ -25,6 +27,11 @@ bool validButton(int button)
     return button >= 1 && button <= 3;
 }
 
+bool modifierKey(int vk)
+{
+    return vk >= key::LShift && vk <= key::RAlt;
+}
+
 } // namespace
 
 void inputKeyDown(int vk)
@@ -32,14 +39,25 @@ void inputKeyDown(int vk)
     if (!validKey(vk))
         return;
     auto& in = input();
-    in.keyDown[static_cast<size_t>(vk)] = true;
-    ++in.keyHits[static_cast<size_t>(vk)];
+    const auto k = static_cast<size_t>(vk);
+    in.keyDown[k] = true;
+    in.keyLatched[k] = true;
+    ++in.keyHits[k];
+    for (int m = 0; m < kModifierCount; ++m)
+        if (in.keyDown[static_cast<size_t>(key::LShift + m)])
+            ++in.keyHitsHeld[k][static_cast<size_t>(m)];
 }
 
 void inputKeyUp(int vk)
 {
     if (validKey(vk))
         input().keyDown[static_cast<size_t>(vk)] = false;
+}
+
+void inputNewFrame()
+{
+    input().keyLatched.fill(false);
+    input().clickThisFrame = false;
 }
 
 void inputChar(int ch)
@@ -74,15 +92,31 @@ int keyHit(int vk)
 {
     if (!detail::validKey(vk))
         return 0;
-    auto& hits = input().keyHits[static_cast<size_t>(vk)];
-    const int n = hits;
-    hits = 0;
+    auto& in = input();
+    const auto k = static_cast<size_t>(vk);
+    const int n = in.keyHits[k];
+    in.keyHits[k] = 0;
+    in.keyHitsHeld[k].fill(0);
+    return n;
+}
+
+int keyHitWhile(int vk, int heldVk)
+{
+    if (!detail::validKey(vk))
+        return 0;
+    const int n = detail::modifierKey(heldVk)
+                      ? input().keyHitsHeld[static_cast<size_t>(vk)][static_cast<size_t>(heldVk - key::LShift)]
+                      : 0;
+    keyHit(vk);
     return n;
 }
 
 bool keyDown(int vk)
 {
-    return detail::validKey(vk) && input().keyDown[static_cast<size_t>(vk)];
+    if (!detail::validKey(vk))
+        return false;
+    const auto k = static_cast<size_t>(vk);
+    return input().keyDown[k] || input().keyLatched[k];
 }
 
 int getChar()
@@ -100,7 +134,15 @@ void flushKeys()
     auto& in = input();
     in.keyHits.fill(0);
     in.keyDown.fill(false);
+    in.keyLatched.fill(false);
+    for (auto& held : in.keyHitsHeld)
+        held.fill(0);
     in.chars.clear();
+}
+
+void flushChars()
+{
+    input().chars.clear();
 }
 
 int mouseHit(int button)

@@ -173,10 +173,19 @@ constexpr int Count = 256;
 void pollSystem();
 // Hits since the previous query of that key; the query consumes them.
 int keyHit(int vk);
+// The hits of vk made while the modifier heldVk (LShift .. RAlt) was down, 0
+// for any other heldVk; consumes every hit of vk, as keyHit does. A hit made
+// before the modifier went down is not one of them.
+int keyHitWhile(int vk, int heldVk);
+// Held now, or pressed at any time since the last flip (a tap shorter than the
+// frame still reads as down in it).
 bool keyDown(int vk);
 // Next typed character (printable, or 8 Backspace, 13 Enter, 27 Escape); 0 when none.
 int getChar();
+// Drops key hits, held and latched keys and the typed characters.
 void flushKeys();
+// Drops only the typed characters not read yet.
+void flushChars();
 
 // Buttons 1 left, 2 right, 3 middle.
 int mouseHit(int button);
@@ -246,6 +255,19 @@ String loadText(const String& path, bool* ok = nullptr);
 bool saveText(const String& text, const String& path);
 bool loadBytes(const String& path, std::vector<uint8_t>& out);
 bool saveBytes(const std::vector<uint8_t>& data, const String& path); // same temp + rename
+
+// Decodes the pictures (PNG, JPEG, BMP, TGA) and Ogg Vorbis sounds in a folder
+// (and its subfolders when recursive) on worker threads, so that loading them
+// finds the work done. A load still reads its own file and gets exactly what
+// decoding it gives: results are matched by content, not by name. The
+// workers print nothing. endPreload stops them and frees what they decoded.
+void preloadFolder(const String& folder, bool recursive);
+void endPreload();
+// An exclusive lock on the file at path (created when missing), held until the
+// process ends; the system lets go of it however the process ends, a kill
+// included. 1 locked (also when this process holds it already), 0 another
+// process holds it, -1 the file could not be opened or locked.
+int lockForProcess(const String& path);
 
 // printf "%#.9g" of a float.
 String floatText(float v);

@@ -317,9 +317,16 @@ void pollEvents()
 {
     if (!window)
         return;
+    // One click a frame: on a slow frame, clicks queued at different places
+    // would otherwise all land where the last one was. The rest waits in
+    // SDL's queue for the next frame.
+    auto& in = input();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (!in.clickThisFrame && SDL_PollEvent(&e)) {
         handle(e);
+        if (e.type == SDL_MOUSEBUTTONUP)
+            in.clickThisFrame = true;
+    }
 }
 
 void warpMouse(int x, int y)

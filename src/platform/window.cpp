@@ -105,6 +105,7 @@ void cls()
 
 void flip()
 {
+    detail::inputNewFrame();
     if (detail::headlessBackend()) {
         detail::headlessFlip();
         return;

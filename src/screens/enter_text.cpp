@@ -18,6 +18,11 @@ constexpr int CURSOR_Y = 239;
 constexpr int CURSOR_W = 16;
 constexpr int CURSOR_H = 23;
 constexpr int BLINK_MS = 500;
+// The message under the field when a name cannot be used.
+constexpr int NOTICE_Y = 276;
+constexpr int NOTICE_R = 255;
+constexpr int NOTICE_G = 150;
+constexpr int NOTICE_B = 120;
 
 bool nameCharacter(int ch)
 {
@@ -32,10 +37,16 @@ void TEnterText::setup()
     font = plat::loadImageFont(u"gfx/gui/enterText/bluehigh.ttf", 16, plat::SMOOTHFONT);
 }
 
-void TEnterText::prepare(TEkran* screen, const String& title, const String& text, int hideCancel)
+void TEnterText::prepare(TEkran* screen, const String& title, const String& text, int hideCancel,
+                         NameCheck nameCheck)
 {
     ekran = screen;
     entry = text;
+    check = std::move(nameCheck);
+    notice.clear();
+    // What was typed before the entry opened (an Esc that closed a dialog,
+    // letters typed in the profile list) is not meant for it.
+    plat::flushChars();
     alpha = 0;
     dAlpha = 1;
     if (!Gui)
@@ -47,14 +58,17 @@ void TEnterText::prepare(TEkran* screen, const String& title, const String& text
     _exit = 0;
 }
 
-String TEnterText::mainloop(TEkran* screen, const String& title, const String& text, int hideCancel)
+String TEnterText::mainloop(TEkran* screen, const String& title, const String& text, int hideCancel,
+                            NameCheck nameCheck)
 {
-    prepare(screen, title, text, hideCancel);
+    prepare(screen, title, text, hideCancel, std::move(nameCheck));
     do {
         _runFrame();
         _controlGUI();
         _controlKeyboard();
     } while (!fadedOut());
+    check = nullptr;
+    plat::flushChars();
     return entry;
 }
 
@@ -104,11 +118,23 @@ void TEnterText::_drawEntry()
     }
 }
 
+void TEnterText::_drawNotice()
+{
+    if (notice.empty())
+        return;
+    plat::setColor(NOTICE_R, NOTICE_G, NOTICE_B);
+    plat::setScale(1, 1);
+    plat::setImageFont(font);
+    plat::drawText(notice, ENTRY_X, NOTICE_Y, true, true);
+    plat::setColor(255, 255, 255);
+}
+
 void TEnterText::draw()
 {
     _drawBack();
     _drawGui();
     _drawEntry();
+    _drawNotice();
     _drawMouse();
 }
 
@@ -132,10 +158,13 @@ void TEnterText::_controlKeyboard()
     } else if (ch == plat::key::Escape) {
         goCancel();
     } else if (ch == plat::key::Backspace) {
-        if (!entry.empty())
+        if (!entry.empty()) {
             entry.pop_back();
+            notice.clear();
+        }
     } else if (nameCharacter(ch) && static_cast<int>(entry.size()) < MAX_NAME) {
         entry += static_cast<char16_t>(ch);
+        notice.clear();
     }
 }
 
@@ -143,6 +172,11 @@ void TEnterText::goOk()
 {
     if (entry.empty())
         return;
+    if (check) {
+        notice = check(entry);
+        if (!notice.empty())
+            return;
+    }
     alpha = dAlpha = 0;
 }
 

@@ -31,6 +31,8 @@ String TInGameMenu::mainLoop()
         if (fadedOut())
             toExit = 1;
     } while (toExit == 0);
+    // The Esc that closed the menu is also a typed character.
+    plat::flushChars();
     return wynik;
 }
 

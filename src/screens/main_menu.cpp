@@ -193,8 +193,9 @@ void TMainMenu::_prepareSelf()
     for (int i = 0; i < 51; ++i)
         updateFrameDelta();
     starParticles = std::make_shared<TParticleList>();
-    x2 = 400;
-    y2 = 60;
+    // Up on the left, clear of the tree top, where the tree-top star hangs.
+    x2 = TITLE_X;
+    y2 = TITLE_Y;
     resetCreditsTime();
 }
 

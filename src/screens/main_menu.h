@@ -11,14 +11,18 @@
 #include <array>
 #include <memory>
 
+// Centre of the title picture.
+constexpr float TITLE_X = 210;
+constexpr float TITLE_Y = 62;
+
 class TMainMenu : public TEkran {
 public:
     plat::Image panel;
     plat::Image logo;
     float per = 0;  // slide-in progress 0..1
     float lPer = 0; // eased slide-in progress 0..1
-    float x2 = 400;
-    float y2 = 60;
+    float x2 = TITLE_X;
+    float y2 = TITLE_Y;
     std::array<String, 3> txtHello; // before the name, after it, without a profile
     ParticleList starParticles = std::make_shared<TParticleList>();
     int partTime = 0;

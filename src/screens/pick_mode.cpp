@@ -40,7 +40,9 @@ int TPickMode::mainLoop()
         draw();
         plat::flip();
         const int answer = yesNoAnswer(*gui);
-        if (answer >= 0)
+        if (answer >= 0) {
+            plat::flushChars(); // the Enter or Esc that answered is also a typed character
             return answer;
+        }
     }
 }

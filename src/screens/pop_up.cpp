@@ -84,8 +84,10 @@ int TPopUp::mainLoop(const String& text, TEkran* screen, int withNo)
             mouse->draw();
         plat::flip();
         const int answer = yesNoAnswer(*gui);
-        if (answer >= 0)
+        if (answer >= 0) {
+            plat::flushChars(); // the Enter or Esc that answered is also a typed character
             return answer;
+        }
     }
 }
 

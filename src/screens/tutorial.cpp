@@ -77,6 +77,30 @@ int intValue(const TKDFFile& file, const String& path, int index = 0)
     return static_cast<int>(file.getFloat(path, index));
 }
 
+// Conditions that hold for one frame only.
+bool isEvent(const String& name)
+{
+    return name == u"PLAYER_TREE_PUT" || name == u"SPEC_TILE_MATCH" || name == u"CHAIN_MATCH";
+}
+
+// The level screen shows a hint only in play and on a board at rest: a hint
+// holds the board, and must not freeze a cascade in mid-air.
+bool boardReadyForHint(const TEkran* screen)
+{
+    if (!isLevelScreen(screen))
+        return true;
+    if (upper(mainGame->state) == u"BEGIN")
+        return false;
+    return !board() || board()->atRest();
+}
+
+void clearLatches()
+{
+    for (const HintPtr& h : tutorialHints)
+        for (const auto& w : h->warunki)
+            w->_latched = 0;
+}
+
 bool conditionHolds(const TWarunek& w, const TEkran* screen)
 {
     const String& n = w.name;
@@ -102,6 +126,11 @@ bool conditionHolds(const TWarunek& w, const TEkran* screen)
         return mainGame && mainGame->EVENT_CHAIN_MATCH != 0;
     if (n == u"BONUS_SHOWED")
         return mainGame && mainGame->isBonus(toInt(w.param)) != 0;
+    if (n == u"CLOCK_SHOWN")
+    {
+        const auto profile = gameLink::activeProfile();
+        return !profile || profile->mode == 0;
+    }
     if (n == u"ANY_BONUS_HINT_EXECUTED") {
         for (const HintPtr& h : tutorialHints) {
             if (!h->wykonany)
@@ -210,6 +239,27 @@ void resetTutorial()
 {
     for (const HintPtr& h : tutorialHints)
         h->wykonany = 0;
+    // A hint of the old quest must not stay on screen, nor be marked done later.
+    activeHint = nullptr;
+    clearLatches();
+}
+
+bool hintHoldsBoard()
+{
+    return activeHint && activeHint->a != 0.f;
+}
+
+void leaveTutorialScreen()
+{
+    clearLatches();
+    if (!activeHint)
+        return;
+    const HintPtr hint = activeHint;
+    hint->kill(); // puts the board's glow back
+    hint->a = 0.f;
+    activeHint = nullptr;
+    if (hint->_seen)
+        hint->wykonany = 1;
 }
 
 void resetScreenStartTimes()
@@ -425,6 +475,8 @@ void TTutorialHint::update()
         mainGame->tileMatch->reset();
     _updateButton();
     _updateAlpha();
+    if (a > 0.f)
+        _seen = 1;
     _updateArrows();
     _updateKiller();
     if (a == 0.f && da == 0.f && goKill) {
@@ -440,11 +492,26 @@ void TTutorialHint::check(TEkran* screen)
     if (wykonany)
         return;
     bool all = true;
-    for (const auto& w : warunki)
-        if (!conditionHolds(*w, screen))
-            all = false; // every condition is evaluated, no early stop
+    for (const auto& w : warunki) {
+        bool holds = conditionHolds(*w, screen); // every condition is evaluated, no early stop
+        // An event is kept until the hint can show: it comes while the board moves.
+        if (isEvent(w->name)) {
+            if (holds)
+                w->_latched = 1;
+            holds = w->_latched != 0;
+        }
+        if (!holds)
+            all = false;
+    }
     if (!all)
         return;
+    // One hint at a time: a hint due in the same frame as an earlier one waits
+    // for it (its actions would run with nothing to undo them).
+    if (activeHint || !boardReadyForHint(screen))
+        return;
+    for (const auto& w : warunki)
+        w->_latched = 0;
+    _seen = 0;
     reset();
     activeHint = shared_from_this();
     execute();

@@ -22,6 +22,7 @@ class TWarunek {
 public:
     String name;
     String param;
+    int _latched = 0; // a one-frame event seen while the hint could not show yet
 
     static std::shared_ptr<TWarunek> createWarunek(const TKDFFile& file, int hint, int index);
 };
@@ -86,6 +87,7 @@ public:
     static std::shared_ptr<TTutorialHint> getHintById(int id);
 
     int _okClicked = 0; // the OK button was clicked this frame
+    int _seen = 0;      // the panel has been on screen since the hint became active
 };
 
 using HintPtr = std::shared_ptr<TTutorialHint>;
@@ -106,3 +108,8 @@ void drawTutorial(TEkran* screen);
 void resetTutorial();
 // The level screen's and the tree screen's start times become now.
 void resetScreenStartTimes();
+// A hint on screen holds the board: no input, no gravity, no clock.
+bool hintHoldsBoard();
+// The level screen or the tree screen ends: its hint goes with it (done only
+// when the player has seen it) and no event waits for the next screen.
+void leaveTutorialScreen();

@@ -76,10 +76,9 @@ TStarReward TWinScreen::reward(int mode) const
 
 void TWinScreen::creditReward(const TStarReward& r) const
 {
-    if (TProfileProgress* p = activeProfile()) {
-        p->stars += r.earned;
-        p->score += mainGame ? mainGame->punktyZebrane : 0;
-    }
+    // The profile moves on to the next level here too: a quit during the
+    // summary then saves the stars together with the move.
+    gameLink::levelWon(r.earned, mainGame ? mainGame->punktyZebrane : 0);
 }
 
 std::shared_ptr<TRGB> TWinScreen::randomRGB() const
@@ -135,13 +134,16 @@ void TWinScreen::createTextsNormal()
 
 void TWinScreen::createTextsRelaxed()
 {
+    // The panel picture has one highlight box under its divider, where the
+    // normal summary puts the total: the total goes there too, and the two
+    // rows above share the space over the divider evenly.
     const TStarReward r = reward(1);
     addLabel(txtStarsCollected, font1, font1Step, 200, 600, 0);
-    addLabel(txtScoreBonus, font1, font1Step, 290, 800, 200);
-    addLabel(txtEarnedStars, font2, font2Step, 380, 800, 200);
+    addLabel(txtScoreBonus, font1, font1Step, 305, 800, 200);
+    addLabel(txtEarnedStars, font2, font2Step, 410, 800, 200);
     addValue(r.collected, font1, font1Step, 200, 800, 200);
-    addValue(r.scoreBonus, font1, font1Step, 290, 800, 200);
-    addValue(r.earned, font2, font2Step, 380, 800, 200);
+    addValue(r.scoreBonus, font1, font1Step, 305, 800, 200);
+    addValue(r.earned, font2, font2Step, 410, 800, 200);
     creditReward(r);
 }
 

@@ -64,6 +64,22 @@ void TTreeScreen::_drawSun()
     plat::setAlpha(1.f);
 }
 
+namespace {
+
+// Queues the record as if hung at (x, y), then draws it at once above
+// everything drawn so far: a carried thing never hides behind branches.
+void drawHeld(TElementData& record, int x, int y)
+{
+    if (!zBuffer)
+        return;
+    zBuffer->onlyLayer = HELD_LAYER;
+    record.drawWithHandle(x, y, nullptr, 0.f);
+    zBuffer->onlyLayer = -1;
+    zBuffer->drawLayer(HELD_LAYER);
+}
+
+} // namespace
+
 void TTreeScreen::_drawSanta()
 {
     if (gfx == gfxNight && santa)
@@ -85,15 +101,27 @@ void TTreeScreen::_drawOzdoby()
         for (const auto& e : profile->all)
             if (e && e != pickedOb)
                 e->draw();
+}
+
+void TTreeScreen::_drawMoved()
+{
     if (!pickedOb || !pickedOb->data || !mouse)
         return;
     whiteState();
     if (dKoszAlpha == 1.f)
         actS = 0.5f;
-    pickedOb->data->drawWithHandle(mouse->x, mouse->y, nullptr, 0.f);
+    drawHeld(*pickedOb->data, mouse->x, mouse->y);
     actS = 1.f;
     plat::setScale(1.f, 1.f);
     plat::setAlpha(1.f);
+    if (getChoinkaOVer2(mouse->x, mouse->y))
+        return;
+    const float s = dKoszAlpha == 1.f ? 0.5f : 1.f;
+    plat::setScale(s, s);
+    const auto& mark = sign[isDekor(pickedOb->data) ? 1 : 0];
+    plat::drawImage(mark, static_cast<float>(mouse->x + pickedOb->data->getXAd()),
+                    static_cast<float>(mouse->y + pickedOb->data->getYAd()));
+    plat::setScale(1.f, 1.f);
 }
 
 void TTreeScreen::_drawChoinka()
@@ -121,19 +149,6 @@ void TTreeScreen::_drawChoinka()
         for (const auto& e : profile->all)
             if (dynamic_cast<TLancuch*>(e.get()))
                 e->draw();
-    if (!pickedOb || !pickedOb->data || !mouse)
-        return;
-    if (getChoinkaOVer2(mouse->x, mouse->y))
-        return;
-    plat::setAlpha(1.f);
-    const float s = dKoszAlpha == 1.f ? 0.5f : 1.f;
-    plat::setScale(s, s);
-    plat::setColor(255, 255, 255);
-    plat::setRotation(0.f);
-    const auto& mark = sign[isDekor(pickedOb->data) ? 1 : 0];
-    plat::drawImage(mark, static_cast<float>(mouse->x + pickedOb->data->getXAd()),
-                    static_cast<float>(mouse->y + pickedOb->data->getYAd()));
-    plat::setScale(1.f, 1.f);
 }
 
 void TTreeScreen::_drawLancuch()
@@ -165,7 +180,7 @@ void TTreeScreen::_drawPicked()
     } else {
         if (dKoszAlpha == 1.f)
             actS = 0.5f;
-        picked->drawWithHandle(mouse->x, mouse->y, nullptr, 0.f);
+        drawHeld(*picked, mouse->x, mouse->y);
         actS = 1.f;
     }
     const bool overCan = dKoszAlpha == 1.f;
@@ -243,6 +258,7 @@ void TTreeScreen::drawFromOther()
     _drawOverOb();
     _drawOzdoby();
     _drawChoinka();
+    _drawMoved();
 }
 
 void TTreeScreen::updateFromOther()

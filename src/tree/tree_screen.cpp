@@ -34,19 +34,6 @@ plat::Image loadMid(const String& path)
     return img;
 }
 
-// A chain taken from the tree has left the profile's list. Held across a visit
-// it could be hung for free on, or refunded to, another profile's tree, and the
-// profile saved on leaving would lose it: give its price back and hold it on
-// as a chain from the shop.
-void refundChainHeldFromTree(TTreeScreen& s)
-{
-    if (!s.picked || s.przesuwamLancuch != 1)
-        return;
-    if (auto profile = activeTreeProfile())
-        profile->stars += s.picked->cena;
-    s.przesuwamLancuch = 0;
-}
-
 } // namespace
 
 std::shared_ptr<TProfileProgress> activeTreeProfile()
@@ -90,6 +77,7 @@ void TTreeScreen::setup()
     panelOko = plat::loadImage(u"gfx/gui/treeScreen/shop-interface-eye-part.png");
     panelP = plat::loadImage(u"gfx/gui/treeScreen/play-button-bez-play.png");
     pole = loadMid(u"gfx/gui/treeScreen/item.png");
+    priceBadge = loadMid(u"gfx/gui/treeScreen/price.png");
     font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
     Gui = loadGui(u"gfx/gui/treeScreen/treeScreen.gui");
 
@@ -159,8 +147,8 @@ String TTreeScreen::mainLoop()
         if (dFade == 1.f && fade == 1.f)
             _exit = 1;
     } while (_exit == 0);
-    // Also a chain picked up while the screen was fading out.
-    refundChainHeldFromTree(*this);
+    // Also what was picked up or moved while the screen was fading out.
+    settleForSave();
     return wynik;
 }
 
@@ -199,6 +187,7 @@ void TTreeScreen::draw()
     _drawGui();
     drawParticles(particles);
     _drawPicked();
+    _drawMoved();
     _drawFade();
     treeTutorialDraw(*this);
     _drawMouse();
@@ -289,9 +278,26 @@ void TTreeScreen::goExit()
     _dper = 0.f;
     dKoszPer = 0.f;
     wynik = u"MAIN-GAME";
-    refundChainHeldFromTree(*this);
+    settleForSave();
     treeTutorialKillHint();
     gameLink::saveProfiles();
+}
+
+void TTreeScreen::settleForSave()
+{
+    // A chain taken from the tree has left the profile's list. Held across a
+    // visit it could be hung for free on, or refunded to, another profile's
+    // tree, and a saved profile would lose it.
+    if (picked && przesuwamLancuch == 1) {
+        if (auto profile = activeTreeProfile())
+            profile->stars += picked->cena;
+        przesuwamLancuch = 0;
+    }
+    // The moved element's x and y follow the mouse while it is held.
+    if (pickedOb) {
+        pickedOb->x = pickedObX;
+        pickedOb->y = pickedObY;
+    }
 }
 
 void TTreeScreen::pickCategory(const Kategoria& category)
@@ -446,31 +452,51 @@ void TTreeScreen::_drawProdukty()
     }
 }
 
-void TTreeScreen::_drawSingleProduct(const ElementData& product, int x, int y)
+namespace {
+
+// A product's picture keeps clear of the slot's rim and of the price badge in
+// its lower right corner; it is centred on its own middle, whatever its handle.
+constexpr float PICTURE_W = 62.f, PICTURE_H = 42.f, PICTURE_DY = -7.f;
+constexpr float BADGE_DX = 21.f, BADGE_DY = 17.f, PRICE_SCALE = 0.72f;
+
+void drawCentred(const plat::Image& img, float cx, float cy, float s)
+{
+    const float w = static_cast<float>(plat::imageWidth(img)), h = static_cast<float>(plat::imageHeight(img));
+    plat::drawImage(img, cx + (plat::imageHandleX(img) - w / 2.f) * s, cy + (plat::imageHandleY(img) - h / 2.f) * s, 0);
+}
+
+} // namespace
+
+void TTreeScreen::_drawProductInSlot(const ElementData& product, int x, int y, float alpha, bool lit)
 {
     plat::setBlend(plat::ALPHABLEND);
-    plat::setAlpha(per);
+    plat::setAlpha(alpha);
     plat::setColor(255, 255, 255);
-    setProperScale(product->gfx, static_cast<float>(plat::imageWidth(pole)), static_cast<float>(plat::imageHeight(pole)));
-    product->draw(static_cast<float>(x), static_cast<float>(y));
-    if (product == over) {
+    const float cx = static_cast<float>(x), cy = static_cast<float>(y) + PICTURE_DY;
+    const float s = setProperScale(product->gfx, PICTURE_W, PICTURE_H);
+    drawCentred(product->gfx, cx, cy, s);
+    if (lit) {
         plat::setBlend(plat::LIGHTBLEND);
         plat::setAlpha(0.2f * per);
-        product->draw(static_cast<float>(x), static_cast<float>(y));
+        drawCentred(product->gfx, cx, cy, s);
         plat::setBlend(plat::ALPHABLEND);
-        plat::setAlpha(per);
+        plat::setAlpha(alpha);
     }
     plat::setScale(1.f, 1.f);
-    TFlyText::drawMyText(toStr(product->cena), x, y, font, 1);
+    const float bx = static_cast<float>(x) + BADGE_DX, by = static_cast<float>(y) + BADGE_DY;
+    plat::drawImage(priceBadge, bx, by);
+    plat::setScale(PRICE_SCALE, PRICE_SCALE);
+    const int textTop = truncToInt(by - PRICE_SCALE * static_cast<float>(font ? font->FontSize : 0) / 2.f);
+    TFlyText::drawMyText(toStr(product->cena), truncToInt(bx), textTop, font, 1);
+    plat::setScale(1.f, 1.f);
+}
+
+void TTreeScreen::_drawSingleProduct(const ElementData& product, int x, int y)
+{
+    _drawProductInSlot(product, x, y, per, product == over);
 }
 
 void TTreeScreen::_drawSingleProduct_unavailable(const ElementData& product, int x, int y)
 {
-    plat::setBlend(plat::ALPHABLEND);
-    plat::setAlpha(0.5f * per);
-    plat::setColor(255, 255, 255);
-    setProperScale(product->gfx, static_cast<float>(plat::imageWidth(pole)), static_cast<float>(plat::imageHeight(pole)));
-    product->draw(static_cast<float>(x), static_cast<float>(y));
-    plat::setScale(1.f, 1.f);
-    TFlyText::drawMyText(toStr(product->cena), x, y, font, 1);
+    _drawProductInSlot(product, x, y, 0.5f * per, false);
 }

@@ -33,6 +33,7 @@ public:
     std::array<plat::Image, 5> inactiveImg, activeImg;
     float actS = 1.f;
     plat::Image pole;
+    plat::Image priceBadge; // under each shop product's price
     float per = 0.f;
     float _dper = 0.f, _per = 0.f;
     float hidePer = 0.f, dHidePer = 0.f;
@@ -52,6 +53,8 @@ public:
     int chainStep = 0;
     float xp = 0.f, yp = 0.f;
     int przesuwamLancuch = 0;
+    // Where the moved element hung when it was picked up.
+    float pickedObX = 0.f, pickedObY = 0.f;
     std::array<int, 5> choinkaX{}, choinkaY{};
     int czubekX = 0, czubekY = 0;
     int snowTime = 0;
@@ -73,9 +76,14 @@ public:
     float setProperScale(const plat::Image& image, float maxW, float maxH);
     void _drawSingleProduct_unavailable(const ElementData& product, int x, int y);
     void _drawSingleProduct(const ElementData& product, int x, int y);
+    // Picture (brightened when lit), price badge and price of one shop slot.
+    void _drawProductInSlot(const ElementData& product, int x, int y, float alpha, bool lit);
     void _drawProdukty();
     void _drawLancuch();
     void _drawPicked();
+    // The moved element at the mouse, above the scene and the shop, with the
+    // invalid-spot sign off valid spots.
+    void _drawMoved();
     void _drawOverOb() {}
     void drawFromOther();
     void _updatePer();
@@ -96,6 +104,12 @@ public:
     void goNext();
     void goPrev();
     void goExit();
+    // Run before every save that can happen while something is held (leaving
+    // the screen, quitting): a chain taken from the tree gives its price back
+    // and is held on as one from the shop, and a moved element goes back to
+    // where it hung, so the saved tree holds neither a lost chain nor an
+    // element at the mouse point. A move goes on when the screen runs again.
+    void settleForSave();
     void wyrzuc();
     void pickObjectFromTree(const ElementChoinki& element);
     void pickCategory(const Kategoria& category);

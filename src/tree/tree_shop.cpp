@@ -54,6 +54,10 @@ void TTreeScreen::_updateProdukty()
     over = nullptr;
     if (productsActive == 0 || !pickedCat || picked || pickedOb || !mouse)
         return;
+    // Panels hidden by the eye button: a click where the products were only
+    // brings the panels back (_controlMOUSE), it buys nothing unseen.
+    if (dHidePer == 0.f)
+        return;
     const int w = plat::imageWidth(pole);
     const int h = plat::imageHeight(pole);
     int i = 0;
@@ -293,7 +297,11 @@ void TTreeScreen::_updateChoinka(int pickable)
 
 void TTreeScreen::pickObjectFromTree(const ElementChoinki& element)
 {
+    if (!element)
+        return;
     pickedOb = element;
+    pickedObX = element->x;
+    pickedObY = element->y;
     clearMouse();
     przesuwamLancuch = 0;
     if (dynamic_cast<TLancuch*>(element.get())) {

@@ -33,6 +33,7 @@ inline bool treeTutorialAllowsButtons()
     return !treeLinks.tutorialAllowsButtons || treeLinks.tutorialAllowsButtons();
 }
 
+// The hint ends with the screen; it is not finished on the level screen.
 inline void treeTutorialKillHint()
 {
     callLink(treeLinks.tutorialKillHint);

@@ -30,6 +30,8 @@ ZBufferItem TZBuffer::addImage(int layer, const plat::Image& img, int z, int x, 
     item->b = b;
     item->hx = hx;
     item->hy = hy;
+    if (onlyLayer >= 0 && onlyLayer < ileWarstw)
+        layer = onlyLayer;
     if (layer >= 0 && layer < ileWarstw)
         layers[static_cast<size_t>(layer)].push_back(item);
     return item;

@@ -34,6 +34,9 @@ public:
     std::array<TZBufferLayer, 10> layers; // slots 0..7 are used
     int ileWarstw = 8;
     int SCREEN_WIDTH = 800;
+    // While 0..7, every image goes into this layer whatever layer it asks
+    // for: what the player carries is queued as if hung, yet drawn on top.
+    int onlyLayer = -1;
 
     // Key: truncate(x + hX + |z| * 800) when z < 0 and y >= 0, else
     // truncate(x + hX + y * 800), hX being the image's current handle x.
@@ -50,6 +53,9 @@ public:
     static int sortZBuffer(const TZBufferItem& a, const TZBufferItem& b);
     int markOverlapping(int, int, int, int, int) { return 0; }
 };
+
+// The layer nothing hangs in: held things are drawn from it above the scene.
+constexpr int HELD_LAYER = 7;
 
 // 1 when the first rectangle's top-left or bottom-right corner lies in the
 // second (x inclusive at both edges, y inclusive at the top only).

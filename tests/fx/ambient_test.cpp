@@ -211,6 +211,22 @@ TEST_F(SantaTest, WaitsSevenToTenSecondsThenFliesTheCurve)
     EXPECT_FLOAT_EQ(plat::getRotation(), 0);
 }
 
+// The first flight starts at once from the start of the curve, pointing
+// along it: not from the top-left corner, where the menu would clip it.
+TEST_F(SantaTest, FirstFlightStartsAtTheStartOfTheCurve)
+{
+    frame();
+    EXPECT_NEAR(santa.x, 350, 1);
+    EXPECT_NEAR(santa.y, 120, 1);
+    const float along = static_cast<float>(std::atan2(120 - santa.y, 350 - santa.x) * 180.0 / 3.14159265358979) + 190;
+    EXPECT_NEAR(santa.rot, along, 1e-3);
+    santa.draw();
+    ASSERT_FALSE(plat::headless::drawLog().empty());
+    const auto& call = plat::headless::drawLog().front();
+    EXPECT_NEAR(call.x, 350, 1);
+    EXPECT_NEAR(call.y, 120, 1);
+}
+
 TEST_F(SantaTest, EndOfFlightSchedulesTheNextAndHides)
 {
     santa.reset();

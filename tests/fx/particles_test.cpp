@@ -220,6 +220,27 @@ TEST_F(ParticlesTest, RemovalDuringTheWalkLeavesTheRestUpdated)
     }
 }
 
+TEST_F(ParticlesTest, LeavingTheListKeepsTheOthersInOrder)
+{
+    std::vector<std::shared_ptr<TParticle>> all;
+    for (int i = 0; i < 5; ++i)
+        all.push_back(spawnParticleWithSpeed(2, i, 0, 0, 0, 0, nullptr, plat::ALPHABLEND, list));
+    for (int i : {2, 0, 4, 2}) // the middle, the front, the back, and the middle again
+        all[static_cast<size_t>(i)]->destroy();
+    using Order = std::vector<std::shared_ptr<TParticle>>;
+    EXPECT_EQ(Order(list->begin(), list->end()), (Order{all[1], all[3]}));
+    EXPECT_TRUE(all[2]->list.expired());
+
+    // A cleared list leaves its particles in no list; they may still go and come.
+    list->clear();
+    all[1]->destroy();
+    auto later = spawnParticleWithSpeed(2, 9, 0, 0, 0, 0, nullptr, plat::ALPHABLEND, list);
+    all[3]->destroy();
+    ASSERT_EQ(list->size(), 1u);
+    later->destroy();
+    EXPECT_TRUE(list->empty());
+}
+
 TEST_F(ParticlesTest, WaitingParticleNeitherMovesNorShows)
 {
     auto p = spawnParticleWithSpeed(2, 10, 10, 500, 1, 1, nullptr, plat::ALPHABLEND, list);

@@ -70,7 +70,11 @@ protected:
     }
     void escAt(long long at)
     {
-        script[at] = [] { hl::pressKey(plat::key::Escape); };
+        // The real backend also types Esc as a character.
+        script[at] = [] {
+            hl::pressKey(plat::key::Escape);
+            hl::typeChar(plat::key::Escape);
+        };
         script[at + 1] = [] { hl::releaseKey(plat::key::Escape); };
     }
     long long run()
@@ -157,6 +161,7 @@ TEST_F(OptionsDialogTest, PlusAndMinusClampAndEscClosesAndSaves)
     EXPECT_EQ(options->alpha, 0.f);
     EXPECT_TRUE(behind.drawn);
     EXPECT_EQ(savedFile(), settingsText(0, 10, 0));
+    EXPECT_EQ(plat::getChar(), 0); // the Esc is not left for the next name entry
 }
 
 TEST_F(OptionsDialogTest, OkClosesAndSaves)

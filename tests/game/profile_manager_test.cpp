@@ -2,10 +2,13 @@
 // and the dialog's NEW, RENAME, DELETE, OK, CANCEL and scrolling with scripted
 // answers of the name entry and the delete confirmation.
 #include "core/config.h"
+#include "game/profile_links.h"
 #include "gui/gui.h"
 #include "gui/gui_object.h"
 #include "gui/mouse.h"
+#include "screens/tutorial.h"
 #include "profile_support.h"
+#include "screens/menu_links.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +24,31 @@ public:
     std::deque<String> names;
     std::deque<int> answers;
     std::vector<String> titles;
+    std::vector<int> cancelShown;
+    std::vector<String> notices; // what the entry showed for refused names
 
 protected:
-    String _askName(TEkran*, const String& title, const String&, int) override
+    // Like the real entry: a refused name shows its message and the entry
+    // stays open for the next one.
+    String _askName(TEkran*, const String& title, const String&, int hideCancel, const NameCheck& check) override
     {
         titles.push_back(title);
-        String name = names.empty() ? String(u"//") : names.front();
-        if (!names.empty())
-            names.pop_front();
-        // Esc leaves its hit behind, as the real entry reads typed characters only.
-        if (name == u"//") {
-            plat::headless::pressKey(plat::key::Escape);
-            plat::headless::releaseKey(plat::key::Escape);
+        cancelShown.push_back(hideCancel == 0 ? 1 : 0);
+        for (;;) {
+            String name = names.empty() ? String(u"//") : names.front();
+            if (!names.empty())
+                names.pop_front();
+            // Esc leaves its hit behind, as the real entry reads typed characters only.
+            if (name == u"//") {
+                plat::headless::pressKey(plat::key::Escape);
+                plat::headless::releaseKey(plat::key::Escape);
+                return name;
+            }
+            const String notice = check ? check(name) : String();
+            if (notice.empty())
+                return name;
+            notices.push_back(notice);
         }
-        return name;
     }
     int _askDelete() override
     {
@@ -86,6 +100,23 @@ protected:
         manager->goOK();
     }
 
+    // Opens the dialog and makes a profile there with NEW.
+    void openAndMake(const String& name)
+    {
+        manager->prepare();
+        manager->names = {name};
+        manager->goNEW();
+    }
+
+    // An empty profiles folder, then makeProfiles.
+    void startOver(const std::vector<String>& names)
+    {
+        fs::remove_all(world.profiles());
+        fs::create_directories(world.profiles());
+        restart();
+        makeProfiles(names);
+    }
+
     SpineGlobals globals;
     ProfileWorld world;
     std::shared_ptr<ScriptedManager> manager;
@@ -114,21 +145,25 @@ TEST_F(ProfileManagerTest, FirstStartWritesAnEmptyListAndCreatesTheFirstProfile)
     EXPECT_EQ(next->profile->stars, 10);
 }
 
-// Esc in the first entry, or a name whose folder another profile owns, makes
-// nothing; the main menu asks again. A folder the list forgot is taken up.
-TEST_F(ProfileManagerTest, FirstEntryCancelledOrTakenCreatesNothing)
+// Esc in the first entry makes nothing; the main menu asks again. A name of
+// the list picks that player, and a folder the list forgot is taken up.
+TEST_F(ProfileManagerTest, FirstEntryCancelledMakesNothingAndAListedNamePicksThatPlayer)
 {
     writeFile(world.profiles() / "profiles.dat",
               "Profiles {\n\ti = 1\n\tActProfile = \"NULL\"\n\tProfile1 = \"Ann\", \"65-78-78-\"\n}\n\n");
     writeFile(world.folderOf("Ann") / "profile.dat", "profile {\n\tname = \"Ann\"\n\tstars = 77\n}\n\n");
     manager->loadProfiles();
-    for (const String name : {u"//", u"ANN"}) {
-        manager->names = {name};
-        manager->createNewProfile();
-        EXPECT_FALSE(manager->profile) << toUtf8(name);
-    }
+    manager->names = {u"//"};
+    manager->createNewProfile();
+    EXPECT_FALSE(manager->profile);
+    manager->names = {u"ANN"};
+    manager->createNewProfile();
+    ASSERT_TRUE(manager->profile);
+    EXPECT_EQ(std::tuple(manager->profile->name, manager->profile->stars), std::tuple(String(u"Ann"), 77));
+    EXPECT_TRUE(manager->notices.empty());
     EXPECT_EQ(listed(), std::vector<String>{u"Ann"});
     EXPECT_NE(readFile(world.folderOf("Ann") / "profile.dat").find("stars = 77"), std::string::npos);
+    EXPECT_EQ(restart()->profile->name, u"Ann");
 
     // A list that lost her: the name she types again brings her files back.
     fs::remove(world.profiles() / "profiles.dat");
@@ -232,13 +267,8 @@ TEST_F(ProfileManagerTest, CancelAndEscDropTheEdits)
 TEST_F(ProfileManagerTest, ANewProfileLeftWithCancelOrEscIsKept)
 {
     for (const bool esc : {false, true}) {
-        fs::remove_all(world.profiles());
-        fs::create_directories(world.profiles());
-        restart();
-        makeProfiles({u"Ann"});
-        manager->prepare();
-        manager->names = {u"Bo"};
-        manager->goNEW();
+        startOver({u"Ann"});
+        openAndMake(u"Bo");
         if (esc)
             manager->dAlpha = 0.f;
         else
@@ -250,6 +280,38 @@ TEST_F(ProfileManagerTest, ANewProfileLeftWithCancelOrEscIsKept)
         ASSERT_TRUE(next->profile) << esc;
         EXPECT_EQ(next->profile->name, u"Bo");
     }
+}
+
+// The hint flags in memory are the active player's: a new player starts
+// with none (first entry and NEW), and switching back restores one's own.
+TEST_F(ProfileManagerTest, ANewPlayerGetsNoHintFlagOfAnother)
+{
+    const auto savedHints = tutorialHints;
+    tutorialHints.clear();
+    for (const int id : {1, 2, 3}) {
+        auto hint = std::make_shared<TTutorialHint>();
+        hint->id = id;
+        hint->wykonany = 1; // left over from another player
+        tutorialHints.push_back(hint);
+    }
+    manager->loadProfiles();
+    manager->names = {u"Ann"};
+    manager->createNewProfile();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(readFile(world.folderOf("Ann") / "profile.dat").find("hint2 = 1"), std::string::npos);
+
+    setTutorialHintDone(2, 1); // Ann saw hint 2
+    manager->prepare();
+    manager->names = {u"Bo"};
+    manager->goNEW();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(readFile(world.folderOf("Bo") / "profile.dat").find("hint2 = 1"), std::string::npos);
+    EXPECT_NE(readFile(world.folderOf("Ann") / "profile.dat").find("hint2 = 1"), std::string::npos);
+
+    manager->clicked = row(u"Ann");
+    manager->goOK();
+    EXPECT_EQ(tutorialDoneFlags(), (std::vector<int>{0, 1, 0}));
+    tutorialHints = savedHints;
 }
 
 // Right after NEW the selection is the new row: DELETE removes that row.
@@ -267,16 +329,21 @@ TEST_F(ProfileManagerTest, DeleteRightAfterNewRemovesTheNewRow)
     EXPECT_EQ(manager->_profile, row(u"Ann"));
 }
 
+// The entry says so and stays open (here the player gives up with Esc); both
+// entries offer the cancel button.
 TEST_F(ProfileManagerTest, ANameWhoseFolderIsTakenIsRefused)
 {
     makeProfiles({u"Ann", u"Bo"});
     manager->prepare();
-    manager->names = {u"ann", u"BO"};
+    manager->cancelShown.clear();
+    manager->names = {u"ann", u"//", u"BO", u"//"};
     manager->goNEW();
     manager->clicked = row(u"Ann");
     manager->goRENAME();
     manager->goOK();
     EXPECT_EQ(listed(), (std::vector<String>{u"Ann", u"Bo"}));
+    EXPECT_EQ(manager->notices, (std::vector<String>{u"That name is already taken", u"That name is already taken"}));
+    EXPECT_EQ(manager->cancelShown, (std::vector<int>{1, 1}));
     // A change of case keeps the folder and is allowed.
     manager->prepare();
     manager->clicked = row(u"Bo");
@@ -294,13 +361,79 @@ TEST_F(ProfileManagerTest, ANameWhoseFolderIsTakenIsRefused)
     manager->answers = {1};
     manager->goDELETE();
     ASSERT_EQ(manager->clicked, row(u"Ann"));
+    manager->notices.clear();
     manager->names = {u"Bo"};
     manager->goRENAME();
+    EXPECT_EQ(manager->notices.size(), 1u);
     manager->goOK();
     const auto next = restart();
     ASSERT_TRUE(next->profile);
     EXPECT_EQ(next->profile->name, u"Ann");
     EXPECT_EQ(next->profile->stars, 44);
+}
+
+// A player deleted in the dialog frees the name: NEW gives it to a fresh
+// profile, which keeps it however the dialog is left, also when the deleted
+// one was the active player.
+TEST_F(ProfileManagerTest, DeleteThenNewWithTheSameNameMakesAFreshProfile)
+{
+    enum Close { Ok, Cancel, Esc };
+    for (const String gone : {u"Ann", u"Bo"}) {
+        for (const Close close : {Ok, Cancel, Esc}) {
+            const std::string what = toUtf8(gone) + " " + std::to_string(close);
+            startOver({u"Ann", u"Bo"}); // Bo active
+            for (const String name : {u"Ann", u"Bo"}) {
+                auto old = loadProfile(manager->getProfileData(profileIdOf(name)));
+                old->stars = 55;
+                old->save();
+            }
+            manager->profile->stars = 55;
+            manager->prepare();
+            manager->clicked = row(gone);
+            manager->answers = {1};
+            manager->goDELETE();
+            manager->names = {gone};
+            manager->goNEW();
+            EXPECT_TRUE(manager->notices.empty()) << what;
+            ASSERT_TRUE(row(gone)) << what;
+            EXPECT_EQ(manager->profile->name, gone) << what;
+            EXPECT_EQ(manager->profile->stars, 0) << what;
+            if (close == Ok)
+                manager->goOK();
+            else if (close == Cancel)
+                manager->goCANCEL();
+            else
+                manager->save();
+            const auto next = restart();
+            EXPECT_EQ(listed(), (std::vector<String>{gone == u"Ann" ? u"Bo" : u"Ann", gone})) << what;
+            ASSERT_TRUE(next->profile) << what;
+            EXPECT_EQ(std::tuple(next->profile->name, next->profile->stars), std::tuple(gone, 0)) << what;
+        }
+    }
+}
+
+// A profile made in the dialog and deleted again is not played on, greeted or
+// listed again, whichever way the dialog is left; the row shown as active is
+// the active player at once.
+TEST_F(ProfileManagerTest, AProfileMadeAndDeletedInTheDialogIsGone)
+{
+    for (const bool esc : {false, true}) {
+        startOver({u"Ann"});
+        openAndMake(u"Bo");
+        EXPECT_EQ(menuLinks::profileName(), u"Bo") << esc;
+        manager->answers = {1};
+        manager->goDELETE();
+        EXPECT_EQ(menuLinks::profileName(), u"Ann") << esc;
+        if (esc)
+            manager->save(); // Esc: the list is dropped, nothing switched
+        else
+            manager->goCANCEL();
+        EXPECT_EQ(menuLinks::profileName(), u"Ann") << esc;
+        const auto next = restart();
+        EXPECT_EQ(listed(), std::vector<String>{u"Ann"}) << esc;
+        ASSERT_TRUE(next->profile) << esc;
+        EXPECT_EQ(next->profile->name, u"Ann") << esc;
+    }
 }
 
 // A renamed profile keeps its data, its board and, when active, stays active;
@@ -392,7 +525,7 @@ TEST_F(ProfileManagerTest, SelectionShowsTheRowButtons)
     std::set<std::tuple<int, int, int>> colours;
     for (const auto& call : plat::headless::drawLog())
         colours.insert({call.r, call.g, call.b});
-    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{255, 0, 0}, {200, 200, 200}}));
+    EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{0xff, 0xe2, 0x7a}, {0xbf, 0xe3, 0xff}}));
 
     manager->answers = {1};
     manager->goDELETE();

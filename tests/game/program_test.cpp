@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace spine_test;
@@ -96,17 +103,95 @@ TEST_F(QuitCheck, CloseRequestExitsWithZeroAndWritesTheSettings)
               "settings {\n\tfullScreen = 1\n\tmusicVolume = 5\n\tsoundVolume = 5\n}\n\n");
 }
 
-TEST_F(QuitCheck, F4AloneOrAltAloneDoesNotQuitAndF4IsNotAskedWithoutAlt)
+// Left Alt and F4 tapped so quickly that both are up before the frame asks
+// still quit: the F4 came while Alt was down.
+TEST_F(QuitCheck, AltF4TappedWithinOneFrameQuits)
 {
-    plat::headless::pressKey(plat::key::F4);
-    updateCommon();
-    EXPECT_EQ(plat::keyHit(plat::key::F4), 1); // left for whoever asks
-    plat::headless::releaseKey(plat::key::F4);
-
     plat::headless::pressKey(plat::key::LAlt);
-    updateCommon();
+    plat::headless::pressKey(plat::key::F4);
+    plat::headless::releaseKey(plat::key::F4);
     plat::headless::releaseKey(plat::key::LAlt);
-    SUCCEED();
+    EXPECT_EXIT(updateCommon(), ::testing::ExitedWithCode(0), "");
+    plat::flushKeys();
+}
+
+// An F4 pressed alone is dropped, not kept for an Alt pressed later; nor does
+// an Alt released before F4 went down count. The child ends with 7 unless it
+// quit (code 0) on the way.
+TEST_F(QuitCheck, F4WithoutAltHeldDoesNotQuitThenOrLater)
+{
+    EXPECT_EXIT(
+        {
+            plat::headless::pressKey(plat::key::F4);
+            plat::headless::releaseKey(plat::key::F4);
+            updateCommon();
+            plat::flip();
+            plat::headless::pressKey(plat::key::LAlt);
+            updateCommon();
+            plat::headless::releaseKey(plat::key::LAlt);
+            plat::flip();
+
+            plat::headless::pressKey(plat::key::LAlt);
+            plat::headless::releaseKey(plat::key::LAlt);
+            plat::headless::pressKey(plat::key::F4);
+            plat::headless::releaseKey(plat::key::F4);
+            updateCommon();
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// A second run on the same per-user folder ends at once, before it reads or
+// writes anything there; a run that was killed leaves no lock behind.
+class FolderLock : public ::testing::Test {
+protected:
+    void SetUp() override { env.emplace("HOME", home.path().string()); }
+    void TearDown() override { baseDir.clear(); }
+    // True when a descriptor of our own gets the lock (the game's run holds none then).
+    bool lockIsFree() const
+    {
+        const int fd = ::open(lockPath().c_str(), O_RDWR | O_CREAT, 0644);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return free;
+    }
+    fs::path lockPath() const { return home.path() / ".Velmora" / "running.lock"; }
+
+    TempDir home;
+    std::optional<ScopedEnv> env;
+};
+
+TEST_F(FolderLock, ASecondRunSaysTheGameIsRunningAndEnds)
+{
+    createUserFolders();
+    const int other = ::open(lockPath().c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0); // the first run
+    const fs::path out = home.path() / "second.out";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout))
+                std::exit(3);
+            initStartup();
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(1), "");
+    ::close(other);
+    EXPECT_EQ(readFile(out), "The Velmora is already running.\n");
+    EXPECT_FALSE(fs::exists(home.path() / ".Velmora" / "Data" / "settings.dat"));
+}
+
+TEST_F(FolderLock, IsHeldWhileTheRunLivesAndGoesWithAKilledRun)
+{
+    EXPECT_EXIT(
+        {
+            initStartup();
+            if (lockIsFree())
+                std::exit(2);
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_TRUE(lockIsFree());
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(BoardReplay, PrintsTheLinesSoundsGridsAndCounters)
                                   "chains\n"
                                   "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"
                                   "0 0 0 0 0 0 0\n0 1 0 0 0 0 0\n0 0 0 0 0 0 0\n"
-                                  "punktyZebrane : 6\ngwiazdkiZebrane : 1\nflights : 12\n");
+                                  "punktyZebrane : 20\ngwiazdkiZebrane : 1\nflights : 12\n");
 }
 
 TEST_F(BoardReplay, RefusesBadMoveLines)

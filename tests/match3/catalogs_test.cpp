@@ -118,6 +118,13 @@ TEST_F(Catalogues, FindBackgroundReportsEveryBackgroundItExamines)
     EXPECT_EQ(findBackground(1)->url, u"gfx/backgrounds/none_1.jpg");
 }
 
+TEST_F(Catalogues, ABackgroundIsOutdoorsUnlessMarkedIndoor)
+{
+    ASSERT_EQ(backgroundsCatalog.size(), 2u);
+    EXPECT_EQ(backgroundsCatalog[0]->indoor, 0); // no key
+    EXPECT_EQ(backgroundsCatalog[1]->indoor, 1);
+}
+
 TEST_F(Catalogues, FramePiecesAndSizes)
 {
     CatalogueFolder dir;

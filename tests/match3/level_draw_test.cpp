@@ -114,6 +114,36 @@ TEST(BoardFrame, OuterPiecesAreAllDrawnBeforeTheInnerCorners)
               (std::vector<Hung>{{10, 2, 2}, {11, 2, 3}, {9, 2, 2}, {8, 2, 3}}));
 }
 
+// A hole inside the board reads as a gap: its rim is faint and no icicles
+// hang into it, while the board's own outline keeps its full frame.
+TEST(BoardFrame, AHoleInsideTheBoardHasAFaintRimAndNoIcicles)
+{
+    QuestWorld world;
+    LevelPtr board = makeBoard({{"######", "#1111#", "#1##1#", "#1111#", "######"}});
+    for (int r = 0; r < board->rows; ++r)
+        for (int c = 0; c < board->cols; ++c)
+            board->at(r, c)->backAlpha = 1.f;
+    plat::headless::clearDrawLog();
+    board->_drawTilesBack();
+    std::set<std::pair<float, bool>> alphas; // (alpha, hung in the hole)
+    for (const DrawCall& call : plat::headless::drawLog()) {
+        if (call.kind != DrawCall::ImageDraw || slotOf(call.image, ramkiTable) < 0)
+            continue;
+        bool inHole = false;
+        for (const int c : {2, 3}) {
+            const TTile* hole = board->at(2, c);
+            inHole = inHole || (call.x == static_cast<float>(static_cast<int>(hole->constX)) &&
+                                call.y == static_cast<float>(static_cast<int>(hole->constY)));
+        }
+        alphas.insert({call.alpha, inHole});
+    }
+    EXPECT_EQ(alphas, (std::set<std::pair<float, bool>>{{1.f, false}, {0.35f, true}}));
+    // Column 3's cell above the hole is the middle of a run of the top row: no icicle now.
+    EXPECT_EQ(board->sopelType(1, 3), 5);
+    EXPECT_TRUE(outside(*board, 1, 3, true).empty());
+    EXPECT_FALSE(outside(*board, 3, 3, true).empty()); // the board's bottom edge keeps its icicles
+}
+
 TEST(BoardFrame, HiddenCellsDrawNoBackAndNoFrame)
 {
     QuestWorld world;

@@ -23,6 +23,7 @@ struct BotResult {
     bool won = false;
     int ms = 0; // from the intro's start to the win or the time-out
     int moves = 0;
+    int score = 0; // the level's score when it ended
 };
 
 // The value of a move to the bot: the cells its runs would clear, plates and
@@ -73,6 +74,7 @@ BotResult play(QuestWorld& world, const String& path, int seed)
     const LevelPtr level = loadLevel(path);
     testing::internal::GetCapturedStdout();
     mainGame->level = level;
+    mainGame->punktyZebrane = 0;
     mainGame->tileMatch->resetFull();
     flyingTiles.clear();
     level->hideMe();
@@ -126,6 +128,7 @@ BotResult play(QuestWorld& world, const String& path, int seed)
                        m.w == 1 ? level->cellPtr(m.row, m.col + 1) : level->cellPtr(m.row + 1, m.col));
     }
     testing::internal::GetCapturedStdout();
+    result.score = mainGame->punktyZebrane;
     flyingTiles.clear();
     mainGame->level = nullptr;
     return result;
@@ -146,12 +149,15 @@ TEST_P(QuestBot, WinsEveryLevelOfTheSetInItsTime)
         const auto file = loadConfigFile(path);
         const int seconds = static_cast<int>(file->getFloat(u"level::maxTime"));
         int slowest = 0;
+        int lowest = 1 << 30;
         for (const int seed : BOT_SEEDS) {
             const BotResult r = play(world, path, seed);
             EXPECT_TRUE(r.won) << toUtf8(path) << " seed " << seed << ": lost after " << r.moves << " moves";
             slowest = std::max(slowest, r.ms);
+            lowest = std::min(lowest, r.score);
         }
-        std::cout << toUtf8(path) << ": slowest win " << slowest / 1000 << " s of " << seconds << " s\n";
+        std::cout << toUtf8(path) << ": slowest win " << slowest / 1000 << " s of " << seconds << " s, lowest score "
+                  << lowest << "\n";
     }
     particlesOn = particlesWere;
 }

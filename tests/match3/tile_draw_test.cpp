@@ -57,12 +57,15 @@ TEST_F(TileDrawing, IdleTileDrawsItsShadowItselfAndItsHoverLight)
     EXPECT_EQ(tile.r, 255);
     EXPECT_EQ(tile.alpha, 1.f);
     EXPECT_EQ(tile.blend, plat::ALPHABLEND);
-    // The brightening copy shows as far as the hover glow has risen.
+    // The brightening copy shows as far as the hover glow has risen, and
+    // stays faint at its full height: a hover is weaker than a selection.
     const auto& light = calls[2];
     EXPECT_EQ(light.blend, plat::LIGHTBLEND);
     EXPECT_EQ(light.alpha, 0.f);
     cell.overA = 0.6f;
-    EXPECT_NEAR(drawCell(cell)[2].alpha, 0.3f, 1e-6f);
+    EXPECT_NEAR(drawCell(cell)[2].alpha, 0.18f * 0.6f, 1e-6f);
+    cell.overA = 1.f;
+    EXPECT_LE(drawCell(cell)[2].alpha, 0.2f);
 }
 
 TEST_F(TileDrawing, ChainOverlayFollowsTheLayerCount)

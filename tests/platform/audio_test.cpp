@@ -273,4 +273,72 @@ TEST_F(Mixer, StreamedMusicLoops)
     }
 }
 
+// ---------------------------------------------------------------- pacing
+
+// A device thread driven on a simulated clock: it asks for a block, waits as
+// the pacer says, mixes (mixCost), hands the block over, then spends `gap(i)`
+// before asking again (0 for a null sink, about a block for a real device).
+struct DeviceRun {
+    double waited = 0;       // all the pacer's waits
+    double worstLead = -1e9; // greatest lead of handed-over sound over the clock since `from`
+};
+
+template <class Gap>
+DeviceRun runDevice(int blocks, Gap gap, double from = 0)
+{
+    constexpr int rate = 44100;
+    constexpr size_t block = 1024;
+    constexpr double mixCost = 0.0002;
+    plat::detail::MixPacer pacer(rate, block);
+    DeviceRun run;
+    double clock = 0, handed = 0;
+    for (int i = 0; i < blocks; ++i) {
+        const double wait = pacer.waitBefore(clock);
+        EXPECT_GE(wait, 0);
+        run.waited += wait;
+        clock += wait + mixCost;
+        pacer.mixed(block, clock);
+        if (clock >= from) {
+            handed += static_cast<double>(block) / rate;
+            run.worstLead = std::max(run.worstLead, handed - (clock - from));
+        }
+        clock += gap(i);
+    }
+    return run;
+}
+
+constexpr double blockTime = 1024.0 / 44100;
+constexpr int tenMinutes = static_cast<int>(600 / blockTime);
+
+TEST(MixPacer, NullSinkKeepsToTheClock)
+{
+    // Ten minutes of sound take ten minutes, less the lead it may run ahead.
+    const DeviceRun run = runDevice(tenMinutes, [](int) { return 0.0; });
+    EXPECT_GT(run.waited, 590);
+    EXPECT_LE(run.worstLead, plat::detail::MixPacer::maxLead + blockTime);
+}
+
+TEST(MixPacer, HeldUpNullSinkDoesNotBurstToCatchUp)
+{
+    // One second lost after a minute: what follows still runs no further ahead.
+    const int minute = static_cast<int>(60 / blockTime);
+    const DeviceRun run = runDevice(2 * minute, [&](int i) { return i == minute ? 1.0 : 0.0; }, 61);
+    EXPECT_LE(run.worstLead, plat::detail::MixPacer::maxLead + 2 * blockTime);
+}
+
+TEST(MixPacer, NeverHoldsBackADeviceThatWaits)
+{
+    const struct {
+        const char* what;
+        double (*gap)(int);
+    } devices[] = {
+        {"one block per period", [](int) { return blockTime - 0.0002; }},
+        {"a clock 1% fast", [](int) { return 0.99 * blockTime - 0.0002; }},
+        {"two blocks at once, then a wait", [](int i) { return i % 2 ? 2 * blockTime - 0.0004 : 0.0; }},
+        {"eight blocks to fill its buffer first", [](int i) { return i < 8 ? 0.0 : blockTime - 0.0002; }},
+    };
+    for (const auto& d : devices)
+        EXPECT_EQ(runDevice(tenMinutes, d.gap).waited, 0) << d.what;
+}
+
 } // namespace

@@ -6,8 +6,11 @@
 #include "game/options.h"
 #include "game/profile_manager.h"
 #include "fx/fly_text.h"
+#include "gui/button.h"
+#include "gui/gui_object.h"
 #include "gui/mouse.h"
 #include "match3/level.h"
+#include "match3/level_manager.h"
 #include "match3/main_game.h"
 #include "match3/tile_match.h"
 #include "platform/platform.h"
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -72,8 +76,19 @@ protected:
         options = std::make_shared<TOptions>();
         manager = std::make_shared<QuietProfileManager>();
         manager->profile = std::make_shared<TProfile>();
+        manager->profile->nrZestawuQuest = 1;
         manager->profile->nrLeveluQuest = 3;
         profileManager = manager;
+        // A quest set of five levels, all the fixture board, for the move on after a win.
+        levelManager = std::make_shared<TLevelManager>();
+        auto set = std::make_shared<TZestaw>();
+        set->id = 1;
+        for (int n = 1; n <= 5; ++n) {
+            auto entry = std::make_shared<TLevelData>();
+            entry->url = fixturePath();
+            set->levels.push_back(entry);
+        }
+        levelManager->zestawyQuest.push_back(set);
         boardtest::loadCatalogues(String());
         mainGame = std::make_shared<TMainGame>();
         mainGame->setup();
@@ -98,6 +113,7 @@ protected:
         loseScreen.reset();
         winScreen.reset();
         profileManager.reset();
+        levelManager.reset();
         options.reset();
         globalSnd.reset();
         mouse.reset();
@@ -113,11 +129,11 @@ protected:
     void start(bool withPlate, int seconds, int mode = 0)
     {
         manager->profile->mode = mode;
-        const auto path = dir.path() / "fixture.lvl";
-        plat::saveText(boardtest::levelFileText(board(withPlate, seconds)), fromUtf8(path.string()));
-        mainGame->setLevel(loadLevel(fromUtf8(path.string())));
+        plat::saveText(boardtest::levelFileText(board(withPlate, seconds)), fixturePath());
+        mainGame->setLevel(loadLevel(fixturePath()));
         mainGame->setStartData();
     }
+    String fixturePath() const { return fromUtf8((dir.path() / "fixture.lvl").string()); }
     // Frames since the level screen's loop began.
     long long frame() const { return hl::flipCount() - first; }
     void play(std::function<void()> steps)
@@ -166,6 +182,7 @@ TEST_F(LevelScreenTest, WonBoardRunsTheWinScreenCreditsTheRewardAndAsksForTheNex
     EXPECT_TRUE(clicked);
     // 0 collected; the clock never ticked below 80 before the win: 2 for time.
     EXPECT_EQ(manager->profile->stars, 12);
+    EXPECT_EQ(manager->profile->nrLeveluQuest, 4);
     EXPECT_TRUE(flyTexts->empty());
 }
 
@@ -236,26 +253,44 @@ TEST_F(LevelScreenTest, LeavingTheLevelEndsItsHint)
     activeHint = nullptr;
 }
 
-TEST_F(LevelScreenTest, HintShownWhenTheClockRunsOutFadesBehindTheLoseScreen)
+// A hint on screen holds the clock with the board; once its OK button has
+// closed it the clock goes on, and the level can be lost.
+TEST_F(LevelScreenTest, ClockWaitsWhileAHintIsShownAndGoesOnAfterIt)
 {
     auto hint = std::make_shared<TTutorialHint>();
-    hint->id = 6;
+    hint->id = 2;
     hint->killer = u"CLICK";
     hint->a = 1.f;
     hint->da = 1.f;
-    activeHint = hint;
-    start(true, 1);
-    bool goneBeforeDialog = false;
+    hint->dim->x = 240.f;
+    hint->dim->y = 215.f;
+    start(true, 3);
+    int czasShown = -1, czasHeld = -1;
+    long long lostAt = -1;
     play([&] {
         release();
-        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f) {
-            goneBeforeDialog = goneBeforeDialog || (!activeHint && hint->a == 0.f);
-            clickAt(loseMenuX, loseMenuY);
+        if (frame() == 150) { // after GO, before the first tick
+            activeHint = hint;
+            hint->reset();
+            czasShown = mainGame->level->czas;
         }
+        if (frame() == 750) {
+            czasHeld = mainGame->level->czas;
+            clickAt(static_cast<int>(hintOkButton->dim->x), static_cast<int>(hintOkButton->dim->y));
+        }
+        if (lostAt < 0 && mainGame->state == u"LOSE")
+            lostAt = frame();
+        if (mainGame->state == u"LOSE" && loseScreen->alpha == 1.f)
+            clickAt(loseMenuX, loseMenuY);
     });
+    if (!hintOkButton)
+        hintOkButton = createSimpleButton(u"button", u"gfx/gui/tutorial/ok.png", 0, 0, 1, 1);
     EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU-RESTART");
-    EXPECT_TRUE(goneBeforeDialog);
+    EXPECT_EQ(czasShown, 3);
+    EXPECT_EQ(czasHeld, 3) << "ten seconds of reading cost no time";
+    EXPECT_GT(lostAt, 750 + 2 * 60) << "the three seconds left run after the hint";
     EXPECT_EQ(hint->wykonany, 1);
+    EXPECT_EQ(activeHint, nullptr);
     activeHint = nullptr;
 }
 
@@ -271,6 +306,46 @@ TEST_F(LevelScreenTest, RelaxedModeHasNoClock)
     });
     EXPECT_EQ(mainGame->mainLoop(), u"MAIN-MENU");
     EXPECT_EQ(mainGame->level->czas, 2);
+}
+
+// The bar is drawn without its clock plaque when there is no clock.
+TEST_F(LevelScreenTest, RelaxedBarHasNoEmptyClockPlaque)
+{
+    ASSERT_TRUE(mainGame->top && mainGame->topRelaxed);
+    for (const int mode : {0, 1}) {
+        start(true, 60, mode);
+        hl::clearDrawLog();
+        mainGame->_drawGui();
+        bool timed = false, relaxed = false;
+        for (const auto& call : hl::drawLog()) {
+            timed = timed || call.image == mainGame->top.get();
+            relaxed = relaxed || call.image == mainGame->topRelaxed.get();
+        }
+        EXPECT_EQ(timed, mode == 0) << mode;
+        EXPECT_EQ(relaxed, mode != 0) << mode;
+    }
+}
+
+// A combo word still flying when the level is won leaves first, then the win
+// banner flies in; no combo word starts once the level is won.
+TEST_F(LevelScreenTest, WinBannerWaitsForTheComboWords)
+{
+    start(true, 60);
+    mainGame->prepare();
+    mainGame->spawnComboBanner(400, 300);
+    ASSERT_TRUE(mainGame->comboBannerShown());
+    mainGame->WIN();
+    bool together = false;
+    for (int i = 0; i < 60; ++i) {
+        hl::advanceClock(17);
+        mainGame->_updateSpec();
+        updateParticles(mainGame->textParticles);
+        together = together || (!mainGame->levelComplited->state.empty() && mainGame->comboBannerShown());
+        mainGame->spawnComboBanner(400, 300);
+    }
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(mainGame->comboBannerShown());
+    EXPECT_FALSE(mainGame->levelComplited->state.empty()) << "the win banner flew in";
 }
 
 struct PauseCase {
@@ -452,6 +527,8 @@ TEST_P(StarRewardTest, CreditsStarsAndScoreWhenTheSummaryOpens)
     winScreen->prepare();
     EXPECT_EQ(manager->profile->stars, 10 + c.earned);
     EXPECT_EQ(manager->profile->score, 100 + c.score);
+    // The move to the next level comes with the reward, in the same step.
+    EXPECT_EQ(manager->profile->nrLeveluQuest, 4);
     EXPECT_EQ(manager->saves, 0);
 }
 
@@ -486,5 +563,36 @@ TEST_F(LevelScreenTest, SummaryLettersLandRightAndLeftAligned)
     EXPECT_EQ(totalRow, (std::vector<std::pair<String, float>>{{u"1", 540.f}, {u"0", 560.f}}));
     EXPECT_EQ(timeRow, 1); // no label, only the value "0"
 }
+
+struct SummaryRowsCase {
+    const char* what;
+    int mode;
+    std::set<float> rows;
+};
+
+void PrintTo(const SummaryRowsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SummaryRowsTest : public LevelScreenTest, public ::testing::WithParamInterface<SummaryRowsCase> {};
+
+// The rows must meet the panel picture: evenly spaced over its divider, the
+// total in the highlight box below it at y 410 in both modes.
+TEST_P(SummaryRowsTest, RowsSitOnThePanelsLines)
+{
+    const SummaryRowsCase& c = GetParam();
+    start(true, 90, c.mode);
+    winScreen->prepare();
+    std::set<float> rows;
+    for (const auto& t : *flyTexts)
+        if (t->y2 != 500.f) // the prompt
+            rows.insert(t->y2);
+    EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SummaryRowsTest,
+                         ::testing::Values(SummaryRowsCase{"normal", 0, {200.f, 270.f, 340.f, 410.f}},
+                                           SummaryRowsCase{"relaxed", 1, {200.f, 305.f, 410.f}}));
 
 } // namespace

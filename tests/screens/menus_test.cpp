@@ -13,10 +13,13 @@
 #include "screens/main_menu.h"
 #include "screens/pick_mode.h"
 #include "screens/pop_up.h"
+#include "tree/catalog.h"
 #include "tree/tree_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -153,7 +156,11 @@ class EnterTextTest : public MenusTest, public ::testing::WithParamInterface<Ent
 TEST_P(EnterTextTest, TypesLettersAndDigitsOnly)
 {
     const EntryCase& c = GetParam();
-    type(c.typed); // typed before the dialog is fully shown: they wait in the queue
+    // Typed while the dialog still fades in: they wait in the queue.
+    play([&](long long frame) {
+        if (frame == 1)
+            type(c.typed);
+    });
     EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"title", u"", c.hideCancel), c.result) << c.what;
     EXPECT_EQ(enterText->Gui->getItem(u"cancel")->_a, c.hideCancel ? 0 : 1);
 }
@@ -181,6 +188,70 @@ TEST_F(MenusTest, EnterTextOkButtonOnlyWithAName)
     });
     EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1), u"k");
     EXPECT_EQ(inactiveWhileEmpty, 1);
+}
+
+// What was typed before the entry opened (the Esc that closed another dialog)
+// is not for it, and what is left when it closes is not for the next one.
+TEST_F(MenusTest, EnterTextStartsAndEndsWithAnEmptyQueue)
+{
+    type(u"zz\x1b");
+    play([&](long long frame) {
+        if (frame == 1)
+            type(u"Ann\rxyz");
+    });
+    EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1), u"Ann");
+    EXPECT_EQ(plat::getChar(), 0);
+}
+
+// A name the check refuses keeps the entry open with the message under it;
+// the message goes when the name is edited.
+TEST_F(MenusTest, EnterTextShowsWhyANameIsRefused)
+{
+    std::vector<String> checked;
+    const auto check = [&](const String& name) {
+        checked.push_back(name);
+        return name == u"Ann" ? String(u"taken") : String();
+    };
+    bool drawnWhileRefused = false;
+    String noticeAfterEdit = u"?";
+    play([&](long long frame) {
+        if (frame == 1)
+            type(u"Ann\r");
+        if (frame == 40) {
+            for (const auto& call : hl::drawLog())
+                drawnWhileRefused = drawnWhileRefused || (call.kind == hl::DrawCall::TextDraw && call.text == u"taken");
+            type(u"\bx");
+        }
+        if (frame == 50) {
+            noticeAfterEdit = enterText->notice;
+            type(u"\r");
+        }
+    });
+    EXPECT_EQ(enterText->mainloop(mainMenu.get(), u"", u"", 1, check), u"Anx");
+    EXPECT_EQ(checked, (std::vector<String>{u"Ann", u"Anx"}));
+    EXPECT_TRUE(drawnWhileRefused);
+    EXPECT_EQ(noticeAfterEdit, u"");
+}
+
+// Letters typed while the profile list was shown do not end up in the name
+// RENAME starts from, and RENAME's entry can be cancelled like NEW's.
+TEST_F(MenusTest, RenameStartsFromTheRowsNameAndCanBeCancelled)
+{
+    auto row = std::make_shared<TProfileData>();
+    row->name = u"Ann";
+    manager->_profilesList = {row};
+    manager->clicked = row;
+    type(u"xyz");
+    int cancelShown = -1;
+    play([&](long long frame) {
+        if (frame == 40) {
+            cancelShown = enterText->Gui->getItem(u"cancel")->_v;
+            type(u"\r");
+        }
+    });
+    manager->goRENAME();
+    EXPECT_EQ(row->name, u"Ann");
+    EXPECT_EQ(cancelShown, 1);
 }
 
 TEST_F(MenusTest, PickModeEnterIsRelaxedAndNoIsNormal)
@@ -318,6 +389,31 @@ TEST_F(MenusTest, MainMenuStarsArePacedByTheClock)
     EXPECT_EQ(mainMenu->starParticles->size(), 12u);
 }
 
+TEST_F(MenusTest, MainMenuStarsLevelOffAtAnyFrameRate)
+{
+    // A star lives 1 / 0.03 frame units (0.56 s) whatever the frame rate, and
+    // six come every 30 ms at most: never more than 20 emissions' worth alive.
+    mainMenu->prepare();
+    for (const int fps : {60, 35, 20}) {
+        mainMenu->starParticles->clear();
+        mainMenu->partTime = 0;
+        hl::setClock(300000);
+        updateFrameDelta();
+        size_t low = SIZE_MAX, high = 0;
+        for (int frame = 1; frame <= 50 * fps; ++frame) {
+            hl::setClock(300000 + frame * 1000 / fps);
+            updateFrameDelta();
+            mainMenu->_updateAnims();
+            if (frame >= fps) {
+                low = std::min(low, mainMenu->starParticles->size());
+                high = std::max(high, mainMenu->starParticles->size());
+            }
+        }
+        EXPECT_LE(high, 120u) << fps << " fps";
+        EXPECT_GE(low, 30u) << fps << " fps";
+    }
+}
+
 TEST_F(MenusTest, MainMenuSlidesItsWidgetsIntoPlace)
 {
     activeProfile();
@@ -333,6 +429,34 @@ TEST_F(MenusTest, MainMenuSlidesItsWidgetsIntoPlace)
     EXPECT_EQ(mainMenu->Gui->getItem(u"pasek")->dim->y, 558);
     EXPECT_EQ(mainMenu->Gui->getItem(u"tlo")->dim->x, 48);
     EXPECT_FLOAT_EQ(mainMenu->Gui->getItem(u"tlo")->_alpha, 0.65f);
+}
+
+// The dearest decoration, the tree-top star, hangs at the top of the tree
+// the menu shows; the title picture must leave it in view.
+TEST_F(MenusTest, TitleLeavesTheTreeTopStarInView)
+{
+    auto tree = std::make_shared<TTreeScreen>();
+    tree->setup();
+    ElementData star;
+    for (const auto& category : tree->kategorie)
+        for (const auto& product : category->produkty)
+            if (product->isStar())
+                star = product;
+    ASSERT_TRUE(star && star->gfx && mainMenu->logo);
+    mainMenu->prepare();
+    const float starLeft = static_cast<float>(tree->czubekX - star->hx);
+    const float starTop = static_cast<float>(tree->czubekY - star->hy);
+    const float starRight = starLeft + static_cast<float>(plat::imageWidth(star->gfx));
+    const float starBottom = starTop + static_cast<float>(plat::imageHeight(star->gfx));
+    const float halfW = static_cast<float>(plat::imageWidth(mainMenu->logo)) / 2.f;
+    const float halfH = static_cast<float>(plat::imageHeight(mainMenu->logo)) / 2.f;
+    const bool apart = mainMenu->x2 + halfW <= starLeft || mainMenu->x2 - halfW >= starRight ||
+                       mainMenu->y2 + halfH <= starTop || mainMenu->y2 - halfH >= starBottom;
+    EXPECT_TRUE(apart) << "title " << mainMenu->x2 - halfW << ".." << mainMenu->x2 + halfW << " x "
+                       << mainMenu->y2 - halfH << ".." << mainMenu->y2 + halfH << ", star " << starLeft << ".."
+                       << starRight << " x " << starTop << ".." << starBottom;
+    // Nor do the stars the title sheds fall over it: they start within its width.
+    EXPECT_LE(mainMenu->x2 + halfW, starLeft);
 }
 
 } // namespace

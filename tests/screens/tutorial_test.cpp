@@ -6,6 +6,7 @@
 #include "gui/button.h"
 #include "gui/gui_object.h"
 #include "gui/mouse.h"
+#include "match3/flying_tile.h"
 #include "match3/level.h"
 #include "match3/main_game.h"
 #include "match3/tile_match.h"
@@ -18,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <set>
 
 namespace {
@@ -150,7 +154,7 @@ TEST_F(TutorialTest, ShippedScriptIsNumberedInFileOrderWithKnownNames)
     ASSERT_FALSE(tutorialHints.empty());
     const std::set<String> conditions = {u"MAIN_GAME", u"MAIN_GAME_SCREEN", u"TREE_SCREEN", u"PLAYER_TREE_PUT",
                                          u"SPEC_TILE_MATCH", u"TIME_ELAPSED", u"LEVEL_DRAWED", u"HINT_EXECUTED",
-                                         u"CHAIN_MATCH", u"BONUS_SHOWED", u"ANY_BONUS_HINT_EXECUTED"};
+                                         u"CHAIN_MATCH", u"BONUS_SHOWED", u"ANY_BONUS_HINT_EXECUTED", u"CLOCK_SHOWN"};
     const std::set<String> actions = {u"SET_TILE_MATCH", u"LIGHT_UP", u"DELAY", u"SET_TREE_BUTTON_PLAY_STATE",
                                       u"SET_TREE_PRODUCT_STATE", u"MAKE_ARROW", u"HIDE_WINDOW"};
     const std::set<String> killers = {u"MATCH", u"CLICK", u"PICK", u"PLAYER_TREE_PUT"};
@@ -317,6 +321,146 @@ TEST_F(TutorialTest, TreeButtonsWaitForHintOneAndAllowHintFive)
     tutorialHints.clear();
     activeHint = nullptr;
     EXPECT_TRUE(treeTutorialAllowsButtons()) << "a script without hint 1 locks nothing";
+}
+
+// A hint holds the board, so it waits for one at rest and in play; the one-frame
+// event it waits on is kept meanwhile.
+TEST_F(TutorialTest, HintWaitsForTheBoardToRestAndKeepsItsEvent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(boardtest::BoardRun&, bool)> moving; // true: set, false: undo
+    };
+    const Case cases[] = {
+        {"a tile flies",
+         [](boardtest::BoardRun&, bool on) {
+             if (on)
+                 flyingTiles.push_back(std::make_shared<TFlyingTile>());
+             else
+                 flyingTiles.clear();
+         }},
+        {"a cell is busy", [](boardtest::BoardRun& run, bool on) { run.cell(2, 2).state = on ? u"DESTROY" : u""; }},
+        {"a cell still scales", [](boardtest::BoardRun& run, bool on) { run.cell(3, 3).ds = on ? 0.5f : run.cell(3, 3).s; }},
+        {"the level shows READY", [](boardtest::BoardRun&, bool on) { mainGame->state = on ? u"BEGIN" : u"NORMAL"; }},
+    };
+    for (const Case& c : cases) {
+        boardtest::BoardRun run(1);
+        startBoard(run);
+        tutorialHints.clear();
+        activeHint = nullptr;
+        load(oneHint("  txts = 1\n  txt1 = \"Chains\"\n  conditions = 2\n  cond1 = \"MAIN_GAME_SCREEN\", \"\"\n"
+                     "  cond2 = \"CHAIN_MATCH\", \"\"\n  killer = \"CLICK\"\n"));
+        c.moving(run, true);
+        mainGame->EVENT_CHAIN_MATCH = 1;
+        frames(1);
+        mainGame->EVENT_CHAIN_MATCH = 0;
+        frames(20);
+        EXPECT_EQ(activeHint, nullptr) << c.what;
+        c.moving(run, false);
+        frames(1);
+        EXPECT_EQ(activeHint, tutorialHints.front()) << c.what << ": shows once the board rests";
+    }
+}
+
+// Two hints due in the same frame: the first shows, the second waits its turn
+// (both at once would run both hints' actions and show only one).
+TEST_F(TutorialTest, OneHintAtATimeTheLaterWaitsItsTurn)
+{
+    boardtest::BoardRun run(1);
+    startBoard(run);
+    load("tutorial {\n hints = 2\n hint1 {\n  id = 1\n  txts = 1\n  txt1 = \"One\"\n  killer = \"CLICK\"\n }\n"
+         " hint2 {\n  id = 2\n  txts = 1\n  txt1 = \"Two\"\n  killer = \"CLICK\"\n }\n}\n");
+    frames(30);
+    ASSERT_EQ(activeHint, TTutorialHint::getHintById(1));
+    clickOk();
+    frames(30);
+    EXPECT_EQ(TTutorialHint::getHintById(1)->wykonany, 1);
+    EXPECT_EQ(activeHint, TTutorialHint::getHintById(2));
+}
+
+// The screen ends under a hint, or a new quest begins: the hint is gone at
+// once, neither drawn nor finished on the next screen, and done only when the
+// player has seen it on leaving (a new quest clears every flag).
+TEST_F(TutorialTest, LeavingTheScreenOrANewQuestDropsTheShownHint)
+{
+    struct Case {
+        const char* what;
+        bool seen;
+        void (*end)();
+        int done;
+    };
+    for (const Case c : {Case{"seen, screen left", true, leaveTutorialScreen, 1},
+                         Case{"never seen, screen left", false, leaveTutorialScreen, 0},
+                         Case{"new quest", true, resetTutorial, 0}}) {
+        boardtest::BoardRun run(1);
+        startBoard(run);
+        tutorialHints.clear();
+        activeHint = nullptr;
+        load(oneHint(std::string("  txts = 1\n  txt1 = \"Plates\"\n  conditions = 1\n  cond1 = \"MAIN_GAME\", \"1\"\n") +
+                     "  actions = 2\n  action1 = \"LIGHT_UP\"\n  action2 = \"DELAY\", \"" + (c.seen ? "0" : "60000") +
+                     "\"\n  killer = \"MATCH\"\n"));
+        frames(20);
+        const HintPtr hint = tutorialHints.front();
+        ASSERT_EQ(activeHint, hint) << c.what;
+        c.end();
+        EXPECT_EQ(activeHint, nullptr) << c.what;
+        EXPECT_EQ(hint->wykonany, c.done) << c.what;
+        // The next screen: nothing of the hint is drawn or finished there.
+        hl::clearDrawLog();
+        drawTutorial(nullptr);
+        updateTutorial(nullptr);
+        EXPECT_TRUE(hl::drawLog().empty()) << c.what;
+        EXPECT_EQ(hint->wykonany, c.done) << c.what;
+    }
+}
+
+TEST_F(TutorialTest, ClockHintOnlyWhereTheClockShows)
+{
+    for (const int mode : {0, 1}) {
+        boardtest::BoardRun run(1);
+        startBoard(run);
+        tutorialHints.clear();
+        activeHint = nullptr;
+        manager->profile->mode = mode;
+        load(oneHint("  txts = 1\n  txt1 = \"Clock\"\n  conditions = 1\n  cond1 = \"CLOCK_SHOWN\", \"\"\n"
+                     "  killer = \"CLICK\"\n"));
+        frames(2);
+        EXPECT_EQ(activeHint != nullptr, mode == 0) << mode;
+    }
+}
+
+// What the shipped hints tell must be what the game does.
+TEST_F(TutorialTest, ShippedHintsSayHowMovingAndFiringWork)
+{
+    spine_test::capturedLines([] { loadTutorial(); });
+    auto text = [](const HintPtr& h) {
+        std::string all;
+        for (const String& line : h->teksty)
+            all += toUtf8(line) + " ";
+        std::transform(all.begin(), all.end(), all.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        return all;
+    };
+    int bonusHints = 0;
+    for (const HintPtr& h : tutorialHints) {
+        const std::string t = text(h);
+        EXPECT_EQ(t.find("drag"), std::string::npos) << h->id << ": a decoration moves by clicks";
+        for (const auto& a : h->akcje)
+            if (a->name == u"MAKE_ARROW") {
+                ++bonusHints;
+                EXPECT_NE(t.find("select it, then click it again, or swap it"), std::string::npos) << h->id;
+            }
+        // The clock plaque sits at the top left; no hint points there without a clock.
+        for (const auto& arrow : h->strzalki)
+            if (arrow->x < 170.f && arrow->y < 100.f) {
+                const bool guarded = std::any_of(h->warunki.begin(), h->warunki.end(),
+                                                 [](const auto& w) { return w->name == u"CLOCK_SHOWN"; });
+                EXPECT_TRUE(guarded) << h->id;
+            }
+    }
+    EXPECT_GT(bonusHints, 0);
+    const HintPtr moving = TTutorialHint::getHintById(5);
+    ASSERT_TRUE(moving);
+    EXPECT_NE(text(moving).find("click it"), std::string::npos) << text(moving);
 }
 
 TEST_F(TutorialTest, ProfileFlagsGoOutInListOrderAndComeBackById)

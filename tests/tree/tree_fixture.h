@@ -67,6 +67,7 @@ protected:
         treeScreen->dkoszX = 750;
         treeScreen->dKoszy = 560;
         treeScreen->pole = solidImage(84, 64);
+        treeScreen->hidePer = treeScreen->dHidePer = 1.f; // the panels in view, as on entering
         plat::setScale(1.f, 1.f);
         plat::setRotation(0.f);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using tree_test::record;
@@ -214,6 +217,19 @@ TEST_F(TreeShopTest, ClickingAwayFromTheButtonsBringsTheHiddenPanelsBack)
     EXPECT_EQ(treeScreen->dHidePer, 1.f);
 }
 
+TEST_F(TreeShopTest, AClickWhereTheHiddenProductsWereBuysNothing)
+{
+    auto cat = category(1, 5);
+    treeScreen->goEye();
+    takeFromSlot(0);
+    EXPECT_EQ(treeScreen->picked, nullptr);
+    EXPECT_EQ(treeScreen->over, nullptr);
+    EXPECT_EQ(treeScreen->dHidePer, 1.f); // the panels come back
+    takeFromSlot(0);                      // now in view: taken
+    EXPECT_EQ(treeScreen->picked, cat->produkty.front());
+    EXPECT_EQ(profile->stars, 50);
+}
+
 TEST_F(TreeShopTest, AMovedElementOfAnotherTreeIsLetGoOnEntering)
 {
     auto bauble = createBombka(record<TBombkaData>(2, 7), 300, 300);
@@ -298,6 +314,33 @@ TEST_F(TreeBackdropTest, TheMenusViewWobblesElementsButNeverPicksThemUp)
     EXPECT_EQ(treeScreen->pickedOb, bauble);
 }
 
+TEST_F(TreeBackdropTest, TheMenusSnowAndSmokeLevelOff)
+{
+    // Snow fills the scene while its slowest flakes (about 39 s from the top
+    // to their end line) are still on the way down; from then on as many
+    // flakes end as begin. The smoke settles within seconds.
+    snowFlakes->clear();
+    plat::seedRnd(11);
+    const int fps = 30;
+    frameDelta = 60.f / fps;
+    std::vector<size_t> snow, smoke;
+    for (int frame = 1; frame <= 120 * fps; ++frame) {
+        plat::headless::setClock(500000 + frame * 1000 / fps);
+        treeScreen->updateFromOther();
+        if (frame % fps == 0) {
+            snow.push_back(snowFlakes->size());
+            smoke.push_back(treeScreen->smokeList->size());
+        }
+    }
+    const auto [snowLow, snowHigh] = std::minmax_element(snow.begin() + 45, snow.end());
+    EXPECT_GT(*snowLow, 600u);
+    EXPECT_LT(*snowHigh, *snowLow + *snowLow / 4);
+    EXPECT_LT(snow[5], *snowLow / 2); // still filling after five seconds
+    const auto [smokeLow, smokeHigh] = std::minmax_element(smoke.begin() + 10, smoke.end());
+    EXPECT_LT(*smokeHigh - *smokeLow, 10u);
+    snowFlakes->clear();
+}
+
 TEST_F(TreeBackdropTest, HalosPulseAndTurnPastAFullCircle)
 {
     treeScreen->sunA = {0.f, 1.f, 0.f};
@@ -350,14 +393,21 @@ TEST_F(TreeBackdropTest, TheHeldProductShowsTheSignOffValidSpotsAndTheStarsPrevi
 {
     treeScreen->sign = {tree_test::solidImage(8, 8), tree_test::solidImage(8, 8)};
     auto bauble = record<TBombkaData>(1, 1);
-    auto drawnAt = [](const plat::Image& img, float& x, float& y) {
+    auto drawnAt = [](const plat::Image& img, float& x, float& y) { // the last drawing of img
+        bool found = false;
         for (const auto& call : plat::headless::drawLog())
             if (call.image == img.get()) {
                 x = call.x;
                 y = call.y;
-                return true;
+                found = true;
             }
-        return false;
+        return found;
+    };
+    auto queued = [] {
+        size_t n = 0;
+        for (const auto& layer : zBuffer->layers)
+            n += layer.size();
+        return n;
     };
     float x = 0, y = 0;
     treeScreen->pickProduct(bauble);
@@ -367,7 +417,9 @@ TEST_F(TreeBackdropTest, TheHeldProductShowsTheSignOffValidSpotsAndTheStarsPrevi
     ASSERT_TRUE(drawnAt(treeScreen->sign[0], x, y));
     EXPECT_EQ(x, 700.f);
     EXPECT_EQ(y, 100.f);
-    EXPECT_EQ(zBuffer->layers[4].size(), 1u); // queued for the next frame's layer pass
+    // Drawn at once above the scene, not left in a branch layer behind the tree.
+    EXPECT_TRUE(drawnAt(bauble->gfx, x, y));
+    EXPECT_EQ(queued(), 0u);
     mouseAt(300, 300);
     plat::headless::clearDrawLog();
     treeScreen->_drawPicked();

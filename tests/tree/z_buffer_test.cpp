@@ -146,6 +146,44 @@ TEST_F(ZBufferTest, SceneDrawsLayersBetweenTheTreeImagesAndChainsOnTop)
         EXPECT_TRUE(zBuffer->layers[static_cast<size_t>(i)].empty());
 }
 
+// A decoration being moved is carried in front of every branch and the shop,
+// even where it would hang behind the tree; the others stay in their layers.
+TEST_F(ZBufferTest, AMovedDecorationIsDrawnAboveTheTree)
+{
+    auto moved = createBombka(record<TBombkaData>(1, 1), 120, 300);
+    auto hung = createBombka(record<TBombkaData>(2, 1), 120, 300);
+    profile->all = {moved, hung};
+    treeScreen->pickedOb = moved;
+    treeScreen->panelL = solidImage(104, 530);
+    treeScreen->per = 1.f;
+    mouseAt(550, 300); // where a bauble hangs in layer 4, behind tree images 3..0
+    plat::headless::clearDrawLog();
+    treeScreen->_drawOzdoby();
+    treeScreen->_drawChoinka();
+    treeScreen->_drawPanels();
+    treeScreen->_drawMoved();
+    int movedAt = -1, hungAt = -1, treeAt = -1, panelAt = -1, i = 0;
+    for (const auto& call : plat::headless::drawLog()) {
+        if (call.image == moved->data->gfx.get())
+            movedAt = i;
+        if (call.image == hung->data->gfx.get())
+            hungAt = i;
+        if (call.image == treeScreen->choinka[0].get())
+            treeAt = i;
+        if (call.image == treeScreen->panelL.get())
+            panelAt = i;
+        ++i;
+    }
+    EXPECT_GT(hungAt, treeAt); // in front of tree image 0, as its spot says
+    EXPECT_GT(movedAt, treeAt);
+    ASSERT_GE(panelAt, 0);
+    EXPECT_GT(movedAt, panelAt);
+    EXPECT_EQ(moved->x, 120.f); // the update moves it; drawing does not
+    for (const auto& layer : zBuffer->layers)
+        EXPECT_TRUE(layer.empty());
+    treeScreen->pickedOb = nullptr;
+}
+
 TEST(RectsOverlap, CornersOfTheFirstInsideTheSecond)
 {
     EXPECT_EQ(rectsOverlap(0, 0, 5, 5, 0, 0, 10, 10), 1);

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
             mainGame->tileMatch->time = plat::millisecs();
         mainGame->tileMatch->update();
         updateSnow(nullptr);
-        if (plat::millisecs() > snowTime) {
+        if (plat::millisecs() > snowTime && !(level->backGround && level->backGround->indoor)) {
             snowTime = plat::millisecs() + 25;
             if (plat::rand(1, 2) == 1)
                 createSnowFlake(plat::rand(0, 800), -30, plat::rand(25, 100), plat::rand(450, 550));

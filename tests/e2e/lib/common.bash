@@ -65,23 +65,31 @@ find_window() {
     done
 }
 
-# quit_with_alt_f4: left Alt + F4 to the window; the game must end with 0 within 5 s.
+# wait_for_exit <seconds>: until the game has ended; its exit code in GAME_RC,
+# or returns 1 when it still runs after that long.
+wait_for_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+    GAME_RC=0
+    wait "$GAME_PID" || GAME_RC=$?
+    GAME_PID=""
+}
+
+# quit_with_alt_f4: left Alt + F4 to the window; the game must end with 0.
+# Both keys stay down until it has gone, so a frame of any length sees them;
+# they are let go in any case, as the display may serve the next test.
 quit_with_alt_f4() {
     find_window
     xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN" || true
     xdotool keydown Alt_L
-    sleep 0.1
-    xdotool key F4
-    sleep 0.1
-    # The game may be gone by now; releasing the key is only tidiness.
+    xdotool keydown F4
+    local ended=0
+    wait_for_exit 30 || ended=$?
+    xdotool keyup F4 2>/dev/null || true
     xdotool keyup Alt_L 2>/dev/null || true
-    local deadline=$((SECONDS + 5))
-    while kill -0 "$GAME_PID" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the game did not end within 5 s of Alt+F4"
-        sleep 0.1
-    done
-    local rc=0
-    wait "$GAME_PID" || rc=$?
-    GAME_PID=""
-    [[ $rc -eq 0 ]] || fail "exit code $rc after Alt+F4"
+    ((ended == 0)) || fail "the game did not end within 30 s of Alt+F4"
+    [[ $GAME_RC -eq 0 ]] || fail "exit code $GAME_RC after Alt+F4"
 }
