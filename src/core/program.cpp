@@ -41,6 +41,8 @@ namespace {
 bool entered = false;
 bool mainStarted = false;
 
+} // namespace
+
 // The order is fixed: later constructors may rely on earlier globals, and the
 // loading screen and the probe image load before the window opens.
 void createGlobals()
@@ -69,8 +71,6 @@ void createGlobals()
     pixelImage = plat::loadImage(u"gfx/pixel.png", plat::DEFAULT_IMAGE_FLAGS);
     match3Game = std::make_shared<TMatch3Game>();
 }
-
-} // namespace
 
 void programEntry()
 {

@@ -18,6 +18,8 @@ extern int screenHeight;
 void programEntry();
 // Creates the globals, then boots, runs and quits (never returns after the first call).
 void programMain();
+// The global singletons in their fixed order (programMain's first step; tools call it too).
+void createGlobals();
 void bootGame();
 // Seeds the random generator, creates the per-user folders and sets the paths.
 void initStartup();
