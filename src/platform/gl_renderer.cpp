@@ -2,8 +2,11 @@
 // (800x600) straight into the window: the GL viewport is the letterboxed
 // rectangle of the picture, so the scale costs nothing, and there is no
 // offscreen copy to pay for each frame (a software GL pays for every pixel).
-// Draws are batched: triangles collect in one vertex array until the texture,
-// blend mode or clip rectangle changes. A frame's batches are kept until the
+// Draws are batched by texture, blend mode and clip rectangle; a draw joins an
+// earlier batch of its kind when nothing drawn in between overlaps it, so the
+// order of what overlaps never changes. The batches reach GL at flip (or when
+// something needs the picture or a texture changes), one vertex upload for
+// them all. A frame's batches are kept until the
 // next cls or flip, so a grab in a scaled window can draw them again at picture
 // size. Opaque pictures drawn with alpha blending are drawn without it (the
 // same pixels, at a fraction of the cost).
@@ -15,9 +18,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
-#include <cstdio>
 #include <cstdlib>
 
 namespace plat::detail::gl {
@@ -39,8 +39,19 @@ struct Batch {
     int texW = 1, texH = 1;
     int blend = -1;
     int vp[4] = {0, 0, 0, 0};
-    size_t first = 0, count = 0;
+    size_t first = 0, count = 0; // in the frame's vertices, once drawn
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounds of its draws, picture pixels
+    std::vector<Vertex> v; // while pending
+
+    bool sameKind(const Batch& o) const
+    {
+        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp);
+    }
+    bool overlaps(const Batch& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
+
+// How far back a draw looks for a batch of its kind.
+constexpr int kMergeDepth = 24;
 
 enum class Target { Window, Picture };
 
@@ -73,12 +84,14 @@ struct Renderer {
     Letterbox box;
     int maxTexture = 2048;
     int clsR = 0, clsG = 0, clsB = 0;
+    bool presented = false; // nothing drawn since the last flip
 
-    // This frame's vertices; the batch being filled starts at batchStart.
+    // This frame's drawn vertices and batches (kept for grabs), and the
+    // batches not drawn yet (slots reused from frame to frame).
     std::vector<Vertex> verts;
-    size_t batchStart = 0;
-    Batch batch;
-    std::vector<Batch> done; // drawn batches of this frame, kept for grabs
+    std::vector<Batch> done;
+    std::vector<Batch> pending;
+    size_t pendingCount = 0;
 
     // What GL holds now, so unchanged state is not set again.
     Target target = Target::Window;
@@ -277,17 +290,26 @@ void upload(size_t first, size_t count)
 
 void flush()
 {
-    if (rd.verts.size() == rd.batchStart)
+    if (rd.pendingCount == 0)
         return;
-    Batch b = rd.batch;
-    b.first = rd.batchStart;
-    b.count = rd.verts.size() - rd.batchStart;
-    upload(b.first, b.count);
-    Batch local = b;
-    local.first = 0; // the buffer holds this batch alone
-    drawBatch(local);
-    rd.done.push_back(b);
-    rd.batchStart = rd.verts.size();
+    const size_t start = rd.verts.size();
+    for (size_t i = 0; i < rd.pendingCount; ++i) {
+        Batch& p = rd.pending[i];
+        p.first = rd.verts.size();
+        p.count = p.v.size();
+        rd.verts.insert(rd.verts.end(), p.v.begin(), p.v.end());
+    }
+    upload(start, rd.verts.size() - start);
+    for (size_t i = 0; i < rd.pendingCount; ++i) {
+        Batch& p = rd.pending[i];
+        Batch b = p;
+        b.v = {};
+        rd.done.push_back(b);
+        b.first -= start; // the buffer holds this flush alone
+        drawBatch(b);
+        p.v.clear();
+    }
+    rd.pendingCount = 0;
 }
 
 // A new frame: no batches kept, nothing pending.
@@ -295,7 +317,9 @@ void startFrame()
 {
     rd.verts.clear();
     rd.done.clear();
-    rd.batchStart = 0;
+    for (size_t i = 0; i < rd.pendingCount; ++i)
+        rd.pending[i].v.clear();
+    rd.pendingCount = 0;
 }
 
 void setScreenUniforms()
@@ -474,11 +498,11 @@ void rendererPresent(int drawableW, int drawableH)
     if (!rd.ready)
         return;
     flush();
-    if (getenv("DUMPB")) { static int n=0; if (++n % 100 == 0) { std::map<int,int> bl; std::set<unsigned> tx; size_t v=0; for (auto& b: rd.done) { bl[b.blend]++; tx.insert(b.texture); v+=b.count; } fprintf(stderr, "BATCHES %zu verts %zu textures %zu:", rd.done.size(), v, tx.size()); for (auto& [k,c]: bl) fprintf(stderr, " b%d=%d", k, c); fprintf(stderr, "\n"); } }
     // The batches stay until the next cls: a grab after the flip still gets
     // this frame, as a frame drawn without cls goes on from this one.
     if (rd.verts.size() > kKeptVertices)
         startFrame();
+    rd.presented = true;
     rendererDrawable(drawableW, drawableH);
 }
 
@@ -502,6 +526,7 @@ void cls()
         return;
     // What was drawn before is covered: drop what is still pending.
     startFrame();
+    rd.presented = false;
     const auto& st = state();
     rd.clsR = st.clsR;
     rd.clsG = st.clsG;
@@ -687,8 +712,7 @@ void releaseTexture(unsigned texture, unsigned generation)
 {
     if (!current(texture, generation))
         return;
-    if (rd.batch.texture == texture)
-        flush();
+    flush();
     const GLuint t = texture;
     glDeleteTextures(1, &t);
     if (rd.appliedTexture == t)
@@ -741,26 +765,52 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     const uint32_t alpha = v[0].rgba >> 24;
     if (st.blend != SOLIDBLEND && alpha == 0)
         return;
+    rd.presented = false;
     // Alpha blending of an opaque pixel at full alpha gives that pixel: large
     // draws go without it. Small ones keep it, so they share the batch of the
     // blended draws around them.
     int blend = st.blend;
     if (blend == ALPHABLEND && alpha == 255 && (opaque || texture == 0) && largeDraw(v, count))
         blend = SOLIDBLEND;
-    Batch& b = rd.batch;
-    const bool sameVp = st.vpX == b.vp[0] && st.vpY == b.vp[1] && st.vpW == b.vp[2] && st.vpH == b.vp[3];
-    if (texture != b.texture || blend != b.blend || !sameVp) {
-        flush();
-        b.texture = texture;
-        b.texW = texW;
-        b.texH = texH;
-        b.blend = blend;
-        b.vp[0] = st.vpX;
-        b.vp[1] = st.vpY;
-        b.vp[2] = st.vpW;
-        b.vp[3] = st.vpH;
+    Batch d;
+    d.texture = texture;
+    d.texW = texW;
+    d.texH = texH;
+    d.blend = blend;
+    d.vp[0] = st.vpX;
+    d.vp[1] = st.vpY;
+    d.vp[2] = st.vpW;
+    d.vp[3] = st.vpH;
+    d.x0 = d.x1 = v[0].x;
+    d.y0 = d.y1 = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        d.x0 = std::min(d.x0, v[i].x);
+        d.x1 = std::max(d.x1, v[i].x);
+        d.y0 = std::min(d.y0, v[i].y);
+        d.y1 = std::max(d.y1, v[i].y);
     }
-    rd.verts.insert(rd.verts.end(), v, v + count);
+    // Join the latest batch of this kind that nothing drawn since overlaps.
+    const size_t n = rd.pendingCount;
+    for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
+        Batch& p = rd.pending[n - 1 - k];
+        if (p.sameKind(d)) {
+            p.v.insert(p.v.end(), v, v + count);
+            p.x0 = std::min(p.x0, d.x0);
+            p.y0 = std::min(p.y0, d.y0);
+            p.x1 = std::max(p.x1, d.x1);
+            p.y1 = std::max(p.y1, d.y1);
+            return;
+        }
+        if (p.overlaps(d))
+            break;
+    }
+    if (rd.pendingCount == rd.pending.size())
+        rd.pending.emplace_back();
+    Batch& slot = rd.pending[rd.pendingCount++];
+    std::vector<Vertex> keep = std::move(slot.v);
+    slot = d;
+    slot.v = std::move(keep);
+    slot.v.assign(v, v + count);
 }
 
 namespace {
@@ -813,8 +863,9 @@ Pixmap grab(int x, int y, int w, int h)
         return pm;
     std::vector<uint32_t> rows(static_cast<size_t>(x1 - x0) * (y1 - y0));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    if (rd.box.w == rd.picW && rd.box.h == rd.picH) {
-        // The window shows the picture pixel for pixel: read the frame being drawn.
+    if (rd.box.w == rd.picW && rd.box.h == rd.picH && !rd.presented) {
+        // The window shows the picture pixel for pixel: read the frame being
+        // drawn (after a swap the back buffer may hold anything).
         glReadPixels(rd.box.x + x0, rd.drawH - rd.box.y - y1, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE,
                      rows.data());
     } else {
