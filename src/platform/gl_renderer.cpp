@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace plat::detail::gl {
 
@@ -85,6 +86,7 @@ struct Renderer {
     int maxTexture = 2048;
     int clsR = 0, clsG = 0, clsB = 0;
     bool presented = false; // nothing drawn since the last flip
+    size_t freedSinceTrim = 0; // picture bytes freed since the heap was last trimmed
 
     // This frame's drawn vertices and batches (kept for grabs), and the
     // batches not drawn yet (slots reused from frame to frame).
@@ -503,6 +505,12 @@ void rendererPresent(int drawableW, int drawableH)
     if (rd.verts.size() > kKeptVertices)
         startFrame();
     rd.presented = true;
+    // Loading frees pictures by the hundred; the heap keeps the freed pages
+    // unless asked to give them back (once in a while, never per frame).
+    if (rd.freedSinceTrim > (8u << 20)) {
+        malloc_trim(0);
+        rd.freedSinceTrim = 0;
+    }
     rendererDrawable(drawableW, drawableH);
 }
 
@@ -628,8 +636,10 @@ void prepareImage(TImage& img)
     img.textureGen = rd.generation;
     img.dirty = false;
     // The texture holds them now; a second copy in RAM is only weight.
-    for (auto& f : img.frames)
+    for (auto& f : img.frames) {
+        rd.freedSinceTrim += f.pixels.capacity() * sizeof(uint32_t);
         std::vector<uint32_t>().swap(f.pixels);
+    }
     img.pixelsFreed = true;
 }
 

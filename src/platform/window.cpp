@@ -3,8 +3,6 @@
 #include "platform/gfx_local.h"
 #include "platform/platform_local.h"
 
-#include <malloc.h>
-
 namespace plat {
 
 namespace {
@@ -36,13 +34,6 @@ void init(Backend backend)
         return;
     initialised = true;
     currentBackend = backend;
-    // Pictures pass through large buffers while they load (decoded pixels,
-    // texture blocks, the GL's own copies). glibc raises its threshold for
-    // giving such blocks their own mapping after the first is freed, and the
-    // rest then stay in the heap for good once freed; a fixed threshold
-    // returns them to the system.
-    if (backend == Backend::Real)
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     detail::systemInit(backend);
     detail::audioInit(backend);
 }
