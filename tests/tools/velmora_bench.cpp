@@ -342,7 +342,10 @@ int main(int argc, char** argv)
     std::vector<Result> results;
     auto wanted = [&](const char* name) { return opt.only.empty() || opt.only == name; };
 
+    // Each scene starts from its own seed, so its random placements are the
+    // same whatever ran before it (screenshots of two builds compare).
     if (wanted("menu")) {
+        plat::seedRnd(14);
         treeScreen->setNightTree();
         mainMenu->prepare();
         if (treeScreen->santa)
@@ -353,11 +356,13 @@ int main(int argc, char** argv)
         }));
     }
     if (wanted("tree")) {
+        plat::seedRnd(15);
         decorateTree();
         treeScreen->prepare();
         results.push_back(measure("tree", opt, [] { treeScreen->_runFrame(); }));
     }
     if (wanted("board")) {
+        plat::seedRnd(16);
         auto level = cascadeBoard();
         mainGame->setLevel(level);
         mainGame->prepare();
