@@ -21,7 +21,7 @@ extern bool editorMode;
 void programEntry();
 // Creates the globals, then boots, runs and quits (never returns after the first call).
 void programMain();
-// The global singletons in their fixed order (also for the screenshot tools).
+// The global singletons in their fixed order (programMain's first step; the tools call it too).
 void createGlobals();
 void bootGame();
 // The loading screen's seven parts in order: every picture, sound and table.
