@@ -19,7 +19,8 @@ extern bool editorMode;
 void programEntry();
 // Creates the globals, then boots, runs and quits (never returns after the first call).
 void programMain();
-// The links of the floors below, then the global singletons in their fixed order (also for the tools).
+// The links of the floors below, then the global singletons in their fixed order
+// (programMain's first step; the tools call it too).
 void createGlobals();
 void bootGame();
 // The loading screen's seven parts in order: every picture, sound and table.

@@ -49,7 +49,7 @@ struct Transform {
 
 // Two triangles for the local rectangle (x0, y0)-(x1, y1) with texels (u0, v0)-(u1, v1).
 void submitQuad(const Transform& t, float x0, float y0, float x1, float y1, unsigned texture, int texW, int texH,
-                float u0, float v0, float u1, float v1)
+                float u0, float v0, float u1, float v1, bool opaque = false)
 {
     const uint32_t c = packedColour();
     Vertex q[6];
@@ -65,7 +65,7 @@ void submitQuad(const Transform& t, float x0, float y0, float x1, float y1, unsi
     q[4] = q[2];
     for (auto& v : q)
         v.rgba = c;
-    gl::submit(texture, texW, texH, q, 6);
+    gl::submit(texture, texW, texH, q, 6, opaque);
 }
 
 void submitPlainQuad(const Transform& t, float x0, float y0, float x1, float y1)
@@ -106,7 +106,7 @@ void imageQuad(TImage& img, int frame, float x, float y, float w, float h, float
     const float tx = img.frameTexX(frame);
     const float ty = img.frameTexY(frame);
     submitQuad(t, (cx0 - x0) * kx - hx, (cy0 - y0) * ky - hy, (cx1 - x0) * kx - hx, (cy1 - y0) * ky - hy,
-               img.texture, img.atlasW, img.atlasH, tx + cx0, ty + cy0, tx + cx1, ty + cy1);
+               img.texture, img.texW, img.texH, tx + cx0, ty + cy0, tx + cx1, ty + cy1, img.opaque);
 }
 
 } // namespace
@@ -374,8 +374,8 @@ void tileImage(const Image& img, float x, float y, int frame)
     const float tx = img->frameTexX(frame), ty = img->frameTexY(frame);
     for (float ty0 = y0; ty0 < vy + vh; ty0 += th)
         for (float tx0 = x0; tx0 < vx + vw; tx0 += tw)
-            detail::submitQuad({tx0, ty0, 1.f, 0.f, 0.f, 1.f}, 0.f, 0.f, tw, th, img->texture, img->atlasW,
-                               img->atlasH, tx, ty, tx + img->width, ty + img->height);
+            detail::submitQuad({tx0, ty0, 1.f, 0.f, 0.f, 1.f}, 0.f, 0.f, tw, th, img->texture, img->texW,
+                               img->texH, tx, ty, tx + img->width, ty + img->height, img->opaque);
 }
 
 } // namespace plat

@@ -15,9 +15,11 @@
 
 namespace plat {
 
-// An image: equal-sized frames kept in RAM (collisions, lockImage and
-// re-uploading need them) plus, in the real backend, one texture holding
-// every frame with a one-pixel extruded border so filtering never bleeds.
+// An image: equal-sized frames plus, in the real backend, one texture holding
+// every frame with a one-pixel extruded border so filtering never bleeds. The
+// real backend uploads a picture as soon as it is loaded (or when the window
+// opens) and then frees the frames' pixels; reading them (lockImage, a
+// collision mask, writing a frame) first reads them back from the texture.
 struct TImage {
     int width = 0;  // frame size
     int height = 0;
@@ -31,16 +33,23 @@ struct TImage {
     unsigned texture = 0;
     unsigned textureGen = 0;
     int atlasCols = 1;
-    int atlasW = 0;
+    int atlasW = 0; // the frames' block, borders included
     int atlasH = 0;
+    // Small pictures share pages, so a run of draws of different pictures
+    // stays one batch; page -1 means a texture of its own.
+    int page = -1;
+    int atlasX = 0, atlasY = 0; // the block's place on its texture
+    int texW = 0, texH = 0;     // the texture's size
     bool dirty = true;
+    bool opaque = false; // every texel at full alpha, known once uploaded
+    bool pixelsFreed = false; // frames keep their size but no pixels
     // Solid-pixel masks for collisions, built on first use.
     std::vector<std::vector<uint8_t>> solid;
 
     ~TImage();
     // Texture coordinates of a frame's pixel rectangle, in texels.
-    float frameTexX(int frame) const { return float((frame % atlasCols) * (width + 2) + 1); }
-    float frameTexY(int frame) const { return float((frame / atlasCols) * (height + 2) + 1); }
+    float frameTexX(int frame) const { return float(atlasX + (frame % atlasCols) * (width + 2) + 1); }
+    float frameTexY(int frame) const { return float(atlasY + (frame / atlasCols) * (height + 2) + 1); }
 };
 
 namespace detail {
@@ -89,6 +98,8 @@ bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAl
 
 // 0 when the frame index is out of range.
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);
+// Makes sure the frames hold their pixels (after the upload freed them).
+void needPixels(TImage& img);
 
 // ---------------------------------------------------------------- fonts
 
@@ -183,20 +194,31 @@ void flip();
 void pollEvents();
 void warpMouse(int x, int y);
 void showPointer(bool show);
-// Makes sure the image's texture exists and holds its current frames.
+// Makes sure the image's texture exists and holds its current frames; frees
+// the frames' pixels once uploaded.
 void prepareImage(TImage& img);
+// Reads freed frames back from the texture.
+void restorePixels(TImage& img);
+// Uploads a loaded image now when the window is open, else when it opens.
+void imageLoaded(const Image& img);
+void uploadWaitingImages();
 void prepareFontPage(FontPage& page);
 // Deletes a texture if its context still exists.
 void releaseTexture(unsigned texture, unsigned generation);
+// Gives back an image's texture or its place on a shared page.
+void releaseImage(TImage& img);
 // Queues triangles (three vertices each) with a texture, 0 = plain white.
 // A change of texture, blend or viewport flushes the batch first.
-void submit(unsigned texture, int texW, int texH, const Vertex* v, int count);
+// An opaque texture (every texel at full alpha) drawn at full alpha with
+// alpha blending is drawn without blending.
+void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bool opaque = false);
 Pixmap grab(int x, int y, int w, int h);
 bool windowOpen();
 
 // Between the window (sdl_window.cpp) and the renderer (gl_renderer.cpp).
 bool rendererInit(bool coreProfile);
 void rendererResize(int w, int h); // the picture size
+void rendererDrawable(int drawableW, int drawableH); // the window's size in pixels
 void rendererPresent(int drawableW, int drawableH);
 void rendererShutdown();
 } // namespace gl

@@ -1,8 +1,15 @@
-// The OpenGL renderer of the real backend. The game draws into an offscreen
-// picture of its own size (800x600), so grabbing pixels and clipping work in
-// picture pixels whatever the window; flip() scales the picture into the
-// window, letterboxed. Draws are batched: triangles collect in one vertex
-// array until the texture, blend mode or viewport changes.
+// The OpenGL renderer of the real backend. The game draws in picture pixels
+// (800x600) straight into the window: the GL viewport is the letterboxed
+// rectangle of the picture, so the scale costs nothing, and there is no
+// offscreen copy to pay for each frame (a software GL pays for every pixel).
+// Draws are batched by texture, blend mode and clip rectangle; a draw joins an
+// earlier batch of its kind when nothing drawn in between overlaps it, so the
+// order of what overlaps never changes. The batches reach GL at flip (or when
+// something needs the picture or a texture changes), one vertex upload for
+// them all. A frame's batches are kept until the
+// next cls or flip, so a grab in a scaled window can draw them again at picture
+// size. Opaque pictures drawn with alpha blending are drawn without it (the
+// same pixels, at a fraction of the cost).
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
@@ -11,29 +18,90 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <malloc.h>
 
 namespace plat::detail::gl {
 
 namespace {
 
+// One program per kind of fragment work, so the common draw carries no test
+// for the others: plain (texture times colour), mask (drops pixels under half
+// alpha) and shade (multiplies the picture, white where transparent).
+enum ProgramKind { PLAIN, MASK, SHADE, PROGRAMS };
+
+struct Program {
+    GLuint id = 0;
+    GLint uScreen = -1, uTexSize = -1;
+};
+
+struct Batch {
+    GLuint texture = 0;
+    int texW = 1, texH = 1;
+    int blend = -1;
+    int vp[4] = {0, 0, 0, 0};
+    size_t first = 0, count = 0; // in the frame's vertices, once drawn
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounds of its draws, picture pixels
+    std::vector<Vertex> v; // while pending
+
+    bool sameKind(const Batch& o) const
+    {
+        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp);
+    }
+    bool overlaps(const Batch& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// How far back a draw looks for a batch of its kind.
+constexpr int kMergeDepth = 24;
+
+enum class Target { Window, Picture };
+
+// A frame that is never cleared keeps no more than this for grabs.
+constexpr size_t kKeptVertices = 1u << 20;
+
+// A shared texture for small pictures, filled shelf by shelf; deleted when
+// the last picture on it goes.
+constexpr int kPageSize = 1024;
+constexpr int kLargestShared = 512; // larger blocks get a texture of their own
+
+struct Page {
+    GLuint texture = 0;
+    bool filtered = false;
+    int shelfX = 0, shelfY = 0, shelfH = 0;
+    int users = 0;
+};
+
 struct Renderer {
     bool ready = false;
+    std::vector<Page> pages;
     bool core = false;
     unsigned generation = 0;
-    GLuint program = 0;
-    GLint uScreen = -1, uTexSize = -1, uAlphaTest = -1, uShade = -1;
+    Program programs[PROGRAMS];
     GLuint vao = 0, vbo = 0;
     GLuint white = 0;
-    GLuint fbo = 0, fboColour = 0;
+    GLuint fbo = 0, fboColour = 0; // picture-sized, made for the first grab in a scaled window
     int picW = 0, picH = 0;
+    int drawW = 0, drawH = 0; // the window's drawable
+    Letterbox box;
     int maxTexture = 2048;
+    int clsR = 0, clsG = 0, clsB = 0;
+    bool presented = false; // nothing drawn since the last flip
+    size_t freedSinceTrim = 0; // picture bytes freed since the heap was last trimmed
 
-    // The batch and the state it was started with.
+    // This frame's drawn vertices and batches (kept for grabs), and the
+    // batches not drawn yet (slots reused from frame to frame).
     std::vector<Vertex> verts;
-    GLuint batchTexture = 0;
-    int batchTexW = 1, batchTexH = 1;
-    int batchBlend = -1;
-    int batchVp[4] = {0, 0, 0, 0};
+    std::vector<Batch> done;
+    std::vector<Batch> pending;
+    size_t pendingCount = 0;
+
+    // What GL holds now, so unchanged state is not set again.
+    Target target = Target::Window;
+    int appliedProgram = -1;
+    int appliedBlend = -1;
+    GLuint appliedTexture = ~0u;
+    bool appliedScissor = false;
+    int appliedScissorBox[4] = {-1, -1, -1, -1};
 };
 
 // Never destroyed: images and fonts held by other modules' globals release
@@ -57,16 +125,16 @@ void main() {
 
 const char* const kFragmentBody = R"(
 uniform sampler2D tex;
-uniform float alphaTest;
-uniform float shade;
 IN vec2 vUv;
 IN vec4 vColour;
 void main() {
     vec4 c = TEXTURE(tex, vUv) * vColour;
-    if (c.a < alphaTest)
+#if KIND == 1
+    if (c.a < 0.5)
         discard;
-    if (shade > 0.5)
-        c = vec4(mix(vec3(1.0), c.rgb, c.a), 1.0);
+#elif KIND == 2
+    c = vec4(mix(vec3(1.0), c.rgb, c.a), 1.0);
+#endif
     FRAG = c;
 }
 )";
@@ -89,7 +157,7 @@ GLuint compile(GLenum kind, const std::string& source)
     return s;
 }
 
-bool buildProgram()
+bool buildProgram(ProgramKind kind)
 {
     const std::string head = rd.core ? "#version 330 core\n#define IN in\n#define OUT out\n"
                                      : "#version 120\n#define IN attribute\n#define OUT varying\n";
@@ -97,29 +165,34 @@ bool buildProgram()
         ? "#version 330 core\n#define IN in\n#define TEXTURE texture\n#define FRAG fragColour\nout vec4 fragColour;\n"
         : "#version 120\n#define IN varying\n#define TEXTURE texture2D\n#define FRAG gl_FragColor\n";
     const GLuint vs = compile(GL_VERTEX_SHADER, head + kVertexBody);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragHead + kFragmentBody);
+    const GLuint fs =
+        compile(GL_FRAGMENT_SHADER, fragHead + "#define KIND " + std::to_string(int(kind)) + "\n" + kFragmentBody);
     if (!vs || !fs)
         return false;
-    rd.program = glCreateProgram();
-    glAttachShader(rd.program, vs);
-    glAttachShader(rd.program, fs);
-    glBindAttribLocation(rd.program, 0, "pos");
-    glBindAttribLocation(rd.program, 1, "uv");
-    glBindAttribLocation(rd.program, 2, "colour");
-    glLinkProgram(rd.program);
+    Program& p = rd.programs[kind];
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, 0, "pos");
+    glBindAttribLocation(p.id, 1, "uv");
+    glBindAttribLocation(p.id, 2, "colour");
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(rd.program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok)
         return false;
-    glUseProgram(rd.program);
-    rd.uScreen = glGetUniformLocation(rd.program, "screen");
-    rd.uTexSize = glGetUniformLocation(rd.program, "texSize");
-    rd.uAlphaTest = glGetUniformLocation(rd.program, "alphaTest");
-    rd.uShade = glGetUniformLocation(rd.program, "shade");
-    glUniform1i(glGetUniformLocation(rd.program, "tex"), 0);
+    glUseProgram(p.id);
+    p.uScreen = glGetUniformLocation(p.id, "screen");
+    p.uTexSize = glGetUniformLocation(p.id, "texSize");
+    glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
     return true;
+}
+
+int programFor(int blend)
+{
+    return blend == MASKBLEND ? MASK : blend == SHADEBLEND ? SHADE : PLAIN;
 }
 
 void applyBlend(int blend)
@@ -142,27 +215,122 @@ void applyBlend(int blend)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         break;
     }
-    glUniform1f(rd.uAlphaTest, blend == MASKBLEND ? 0.5f : -1.f);
-    glUniform1f(rd.uShade, blend == SHADEBLEND ? 1.f : 0.f);
 }
 
-void applyViewport(const int vp[4])
+// The GL viewport that maps the picture onto the current target.
+void applyTargetViewport()
 {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp[0], rd.picH - vp[1] - vp[3], vp[2], vp[3]);
+    if (rd.target == Target::Picture)
+        glViewport(0, 0, rd.picW, rd.picH);
+    else
+        glViewport(rd.box.x, rd.drawH - rd.box.y - rd.box.h, rd.box.w, rd.box.h);
+}
+
+// The game's clip rectangle (picture pixels) in pixels of the current target;
+// none when it holds the whole picture (the GL viewport clips to that).
+void applyClip(const int vp[4])
+{
+    const bool whole = vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= rd.picW && vp[1] + vp[3] >= rd.picH;
+    if (whole) {
+        if (rd.appliedScissor)
+            glDisable(GL_SCISSOR_TEST);
+        rd.appliedScissor = false;
+        return;
+    }
+    int b[4];
+    if (rd.target == Target::Picture) {
+        b[0] = vp[0];
+        b[1] = rd.picH - vp[1] - vp[3];
+        b[2] = vp[2];
+        b[3] = vp[3];
+    } else {
+        const auto sx = [](long long v) { return static_cast<int>(v * rd.box.w / std::max(1, rd.picW)); };
+        const auto sy = [](long long v) { return static_cast<int>(v * rd.box.h / std::max(1, rd.picH)); };
+        const int x0 = rd.box.x + sx(vp[0]), x1 = rd.box.x + sx(vp[0] + vp[2]);
+        const int y0 = rd.box.y + sy(vp[1]), y1 = rd.box.y + sy(vp[1] + vp[3]);
+        b[0] = x0;
+        b[1] = rd.drawH - y1;
+        b[2] = x1 - x0;
+        b[3] = y1 - y0;
+    }
+    if (!rd.appliedScissor)
+        glEnable(GL_SCISSOR_TEST);
+    rd.appliedScissor = true;
+    if (!std::equal(b, b + 4, rd.appliedScissorBox)) {
+        glScissor(b[0], b[1], std::max(0, b[2]), std::max(0, b[3]));
+        std::copy(b, b + 4, rd.appliedScissorBox);
+    }
+}
+
+void drawBatch(const Batch& b)
+{
+    const int prog = programFor(b.blend);
+    if (prog != rd.appliedProgram) {
+        glUseProgram(rd.programs[prog].id);
+        rd.appliedProgram = prog;
+    }
+    if (b.blend != rd.appliedBlend) {
+        applyBlend(b.blend);
+        rd.appliedBlend = b.blend;
+    }
+    applyClip(b.vp);
+    const GLuint tex = b.texture ? b.texture : rd.white;
+    if (tex != rd.appliedTexture) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        rd.appliedTexture = tex;
+    }
+    glUniform2f(rd.programs[prog].uTexSize, static_cast<float>(b.texW), static_cast<float>(b.texH));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+}
+
+void upload(size_t first, size_t count)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, rd.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), rd.verts.data() + first,
+                 GL_STREAM_DRAW);
 }
 
 void flush()
 {
-    if (rd.verts.empty())
+    if (rd.pendingCount == 0)
         return;
-    glBindTexture(GL_TEXTURE_2D, rd.batchTexture ? rd.batchTexture : rd.white);
-    glUniform2f(rd.uTexSize, static_cast<float>(rd.batchTexW), static_cast<float>(rd.batchTexH));
-    glBindBuffer(GL_ARRAY_BUFFER, rd.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rd.verts.size() * sizeof(Vertex)), rd.verts.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rd.verts.size()));
+    const size_t start = rd.verts.size();
+    for (size_t i = 0; i < rd.pendingCount; ++i) {
+        Batch& p = rd.pending[i];
+        p.first = rd.verts.size();
+        p.count = p.v.size();
+        rd.verts.insert(rd.verts.end(), p.v.begin(), p.v.end());
+    }
+    upload(start, rd.verts.size() - start);
+    for (size_t i = 0; i < rd.pendingCount; ++i) {
+        Batch& p = rd.pending[i];
+        Batch b = p;
+        b.v = {};
+        rd.done.push_back(b);
+        b.first -= start; // the buffer holds this flush alone
+        drawBatch(b);
+        p.v.clear();
+    }
+    rd.pendingCount = 0;
+}
+
+// A new frame: no batches kept, nothing pending.
+void startFrame()
+{
     rd.verts.clear();
+    rd.done.clear();
+    for (size_t i = 0; i < rd.pendingCount; ++i)
+        rd.pending[i].v.clear();
+    rd.pendingCount = 0;
+}
+
+void setScreenUniforms()
+{
+    for (const Program& p : rd.programs) {
+        glUseProgram(p.id);
+        glUniform2f(p.uScreen, static_cast<float>(rd.picW), static_cast<float>(rd.picH));
+    }
+    rd.appliedProgram = -1;
 }
 
 GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
@@ -182,13 +350,53 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    rd.batchTexture = ~0u; // the bound texture changed under the batch
+    rd.appliedTexture = t;
     return t;
 }
 
 bool current(unsigned texture, unsigned generation)
 {
     return texture != 0 && generation == rd.generation && rd.ready;
+}
+
+bool fitOnShelf(Page& pg, int w, int h, int& x, int& y)
+{
+    if (pg.shelfX + w > kPageSize) {
+        pg.shelfY += pg.shelfH;
+        pg.shelfX = 0;
+        pg.shelfH = 0;
+    }
+    if (pg.shelfY + h > kPageSize)
+        return false;
+    x = pg.shelfX;
+    y = pg.shelfY;
+    pg.shelfX += w;
+    pg.shelfH = std::max(pg.shelfH, h);
+    return true;
+}
+
+// A place for a w x h block on a page of the filter kind; false when the
+// block is too large to share.
+bool placeOnPage(bool filtered, int w, int h, TImage& img)
+{
+    if (w > kLargestShared || h > kLargestShared)
+        return false;
+    for (size_t i = 0; i < rd.pages.size(); ++i) {
+        Page& pg = rd.pages[i];
+        if (pg.texture != 0 && pg.filtered == filtered && fitOnShelf(pg, w, h, img.atlasX, img.atlasY)) {
+            img.page = static_cast<int>(i);
+            ++pg.users;
+            return true;
+        }
+    }
+    Page pg;
+    pg.filtered = filtered;
+    pg.texture = newTexture(kPageSize, kPageSize, nullptr, filtered, false);
+    fitOnShelf(pg, w, h, img.atlasX, img.atlasY);
+    pg.users = 1;
+    img.page = static_cast<int>(rd.pages.size());
+    rd.pages.push_back(pg);
+    return true;
 }
 
 } // namespace
@@ -199,8 +407,9 @@ bool rendererInit(bool coreProfile)
     rd.core = coreProfile;
     static unsigned generations = 0;
     rd.generation = ++generations;
-    if (!buildProgram())
-        return false;
+    for (int k = 0; k < PROGRAMS; ++k)
+        if (!buildProgram(static_cast<ProgramKind>(k)))
+            return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &rd.maxTexture);
     if (rd.core) {
         glGenVertexArrays(1, &rd.vao);
@@ -224,26 +433,66 @@ bool rendererInit(bool coreProfile)
     return true;
 }
 
+// A software GL builds the code of each mix of program, blend and texture
+// filter on its first draw, which stalls that frame. Every mix the game uses
+// is drawn once here, one pixel at alpha 0 in a corner the first cls clears.
+void warmUp()
+{
+    const uint32_t px[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::vector<GLuint> textures = {rd.white};
+    for (int filtered = 0; filtered < 2; ++filtered)
+        for (int mip = 0; mip < 2; ++mip)
+            textures.push_back(newTexture(2, 2, px, filtered != 0, mip != 0));
+    const Vertex tri[3] = {{0.f, 0.f, 0.5f, 0.5f, 0u}, {1.f, 0.f, 0.5f, 0.5f, 0u}, {0.f, 1.f, 0.5f, 0.5f, 0u}};
+    rd.verts.assign(tri, tri + 3);
+    upload(0, 3);
+    for (GLuint t : textures)
+        for (int blend : {SOLIDBLEND, MASKBLEND, ALPHABLEND, LIGHTBLEND, SHADEBLEND}) {
+            Batch b;
+            b.texture = t;
+            b.blend = blend;
+            b.vp[2] = rd.picW;
+            b.vp[3] = rd.picH;
+            b.count = 3;
+            drawBatch(b);
+        }
+    glFinish();
+    for (size_t i = 1; i < textures.size(); ++i)
+        glDeleteTextures(1, &textures[i]);
+    rd.appliedTexture = ~0u;
+    startFrame();
+}
+
 void rendererResize(int w, int h)
 {
     if (!rd.ready || (w == rd.picW && h == rd.picH))
         return;
     flush();
+    const bool first = rd.picW == 0;
+    rd.picW = w;
+    rd.picH = h;
     if (rd.fbo) {
         glDeleteFramebuffers(1, &rd.fbo);
         glDeleteTextures(1, &rd.fboColour);
+        rd.fbo = rd.fboColour = 0;
     }
-    rd.picW = w;
-    rd.picH = h;
-    rd.fboColour = newTexture(w, h, nullptr, false, false);
-    glGenFramebuffers(1, &rd.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rd.fboColour, 0);
-    glViewport(0, 0, w, h);
-    glUniform2f(rd.uScreen, static_cast<float>(w), static_cast<float>(h));
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    rd.batchBlend = -1;
+    rd.box = fitLetterbox(rd.picW, rd.picH, rd.drawW, rd.drawH);
+    applyTargetViewport();
+    setScreenUniforms();
+    if (first)
+        warmUp();
+}
+
+void rendererDrawable(int drawableW, int drawableH)
+{
+    if (!rd.ready || (drawableW == rd.drawW && drawableH == rd.drawH))
+        return;
+    flush();
+    rd.drawW = drawableW;
+    rd.drawH = drawableH;
+    rd.box = fitLetterbox(rd.picW, rd.picH, rd.drawW, rd.drawH);
+    applyTargetViewport();
+    rd.appliedScissorBox[0] = -1;
 }
 
 void rendererPresent(int drawableW, int drawableH)
@@ -251,18 +500,18 @@ void rendererPresent(int drawableW, int drawableH)
     if (!rd.ready)
         return;
     flush();
-    const Letterbox box = fitLetterbox(rd.picW, rd.picH, drawableW, drawableH);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, rd.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const bool exact = box.w == rd.picW && box.h == rd.picH;
-    const int y0 = drawableH - box.y - box.h;
-    glBlitFramebuffer(0, 0, rd.picW, rd.picH, box.x, y0, box.x + box.w, y0 + box.h, GL_COLOR_BUFFER_BIT,
-                      exact ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
-    rd.batchBlend = -1; // scissor was dropped: set it again on the next draw
+    // The batches stay until the next cls: a grab after the flip still gets
+    // this frame, as a frame drawn without cls goes on from this one.
+    if (rd.verts.size() > kKeptVertices)
+        startFrame();
+    rd.presented = true;
+    // Loading frees pictures by the hundred; the heap keeps the freed pages
+    // unless asked to give them back (once in a while, never per frame).
+    if (rd.freedSinceTrim > (8u << 20)) {
+        malloc_trim(0);
+        rd.freedSinceTrim = 0;
+    }
+    rendererDrawable(drawableW, drawableH);
 }
 
 void rendererShutdown()
@@ -283,12 +532,39 @@ void cls()
 {
     if (!rd.ready)
         return;
-    flush();
-    glDisable(GL_SCISSOR_TEST);
+    // What was drawn before is covered: drop what is still pending.
+    startFrame();
+    rd.presented = false;
     const auto& st = state();
-    glClearColor(st.clsR / 255.f, st.clsG / 255.f, st.clsB / 255.f, 1.f);
+    rd.clsR = st.clsR;
+    rd.clsG = st.clsG;
+    rd.clsB = st.clsB;
+    const Letterbox& bx = rd.box;
+    const bool fills = rd.target == Target::Picture || (bx.w == rd.drawW && bx.h == rd.drawH);
+    if (fills) {
+        if (rd.appliedScissor)
+            glDisable(GL_SCISSOR_TEST);
+        rd.appliedScissor = false;
+    } else {
+        // The bars around the picture, black, then the picture alone.
+        glEnable(GL_SCISSOR_TEST);
+        rd.appliedScissor = true;
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        const int top = rd.drawH - bx.y - bx.h; // GL rows below the picture
+        const int bars[4][4] = {{0, 0, bx.x, rd.drawH},
+                                {bx.x + bx.w, 0, rd.drawW - bx.x - bx.w, rd.drawH},
+                                {bx.x, 0, bx.w, top},
+                                {bx.x, top + bx.h, bx.w, rd.drawH - top - bx.h}};
+        for (const auto& bar : bars)
+            if (bar[2] > 0 && bar[3] > 0) {
+                glScissor(bar[0], bar[1], bar[2], bar[3]);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        glScissor(bx.x, top, bx.w, bx.h);
+        rd.appliedScissorBox[0] = -1;
+    }
+    glClearColor(rd.clsR / 255.f, rd.clsG / 255.f, rd.clsB / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
-    rd.batchBlend = -1;
 }
 
 void prepareImage(TImage& img)
@@ -298,9 +574,15 @@ void prepareImage(TImage& img)
     const bool have = current(img.texture, img.textureGen);
     if (have && !img.dirty)
         return;
+    if (img.pixelsFreed)
+        return; // uploaded to a context that is gone: nothing left to upload
     const int frames = static_cast<int>(img.frames.size());
     const int cellW = img.width + 2, cellH = img.height + 2;
-    const int cols = std::clamp(rd.maxTexture / std::max(1, cellW), 1, std::max(1, frames));
+    int cols = std::clamp(rd.maxTexture / std::max(1, cellW), 1, std::max(1, frames));
+    // Frames laid out to fit a shared page when they can.
+    const int sharedCols = std::clamp(kLargestShared / std::max(1, cellW), 1, std::max(1, frames));
+    if (((frames + sharedCols - 1) / sharedCols) * cellH <= kLargestShared)
+        cols = sharedCols;
     const int rows = (frames + cols - 1) / cols;
     if (cols * cellW > rd.maxTexture || rows * cellH > rd.maxTexture)
         return; // too large for this driver: the image stays undrawn
@@ -322,12 +604,98 @@ void prepareImage(TImage& img)
             row[img.width + 1] = in[img.width - 1];
         }
     }
-    if (have)
-        glDeleteTextures(1, &img.texture);
-    img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), img.flags & FILTEREDIMAGE,
-                             img.flags & MIPMAPPEDIMAGE);
+    img.opaque = std::all_of(atlas.begin(), atlas.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    if (have && img.page >= 0) {
+        // Same size on the same page: write it over its old place.
+        glBindTexture(GL_TEXTURE_2D, img.texture);
+        rd.appliedTexture = img.texture;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
+                        GL_UNSIGNED_BYTE, atlas.data());
+    } else {
+        if (have)
+            glDeleteTextures(1, &img.texture);
+        img.page = -1;
+        img.atlasX = img.atlasY = 0;
+        const bool filtered = img.flags & FILTEREDIMAGE;
+        if (!(img.flags & MIPMAPPEDIMAGE) && placeOnPage(filtered, img.atlasW, img.atlasH, img)) {
+            const Page& pg = rd.pages[static_cast<size_t>(img.page)];
+            glBindTexture(GL_TEXTURE_2D, pg.texture);
+            rd.appliedTexture = pg.texture;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
+                            GL_UNSIGNED_BYTE, atlas.data());
+            img.texture = pg.texture;
+            img.texW = img.texH = kPageSize;
+        } else {
+            img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), filtered, img.flags & MIPMAPPEDIMAGE);
+            img.texW = img.atlasW;
+            img.texH = img.atlasH;
+        }
+    }
     img.textureGen = rd.generation;
     img.dirty = false;
+    // The texture holds them now; a second copy in RAM is only weight.
+    for (auto& f : img.frames) {
+        rd.freedSinceTrim += f.pixels.capacity() * sizeof(uint32_t);
+        std::vector<uint32_t>().swap(f.pixels);
+    }
+    img.pixelsFreed = true;
+}
+
+void restorePixels(TImage& img)
+{
+    if (!img.pixelsFreed)
+        return;
+    img.pixelsFreed = false;
+    const bool have = current(img.texture, img.textureGen);
+    std::vector<uint32_t> atlas;
+    if (have) {
+        flush();
+        atlas.resize(static_cast<size_t>(img.texW) * img.texH);
+        glBindTexture(GL_TEXTURE_2D, img.texture);
+        rd.appliedTexture = img.texture;
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, atlas.data());
+    }
+    for (size_t f = 0; f < img.frames.size(); ++f) {
+        TPixmap& frame = img.frames[f];
+        frame.pixels.assign(static_cast<size_t>(img.width) * img.height, 0u);
+        if (!have)
+            continue; // the context is gone and the pixels with it
+        const int ox = static_cast<int>(img.frameTexX(static_cast<int>(f)));
+        const int oy = static_cast<int>(img.frameTexY(static_cast<int>(f)));
+        for (int y = 0; y < img.height; ++y)
+            std::copy_n(atlas.data() + static_cast<size_t>(oy + y) * img.texW + ox, img.width,
+                        frame.pixels.data() + static_cast<size_t>(y) * img.width);
+    }
+}
+
+namespace {
+
+std::vector<std::weak_ptr<TImage>>& waitingImages()
+{
+    static std::vector<std::weak_ptr<TImage>> list;
+    return list;
+}
+
+} // namespace
+
+void imageLoaded(const Image& img)
+{
+    if (rd.ready)
+        prepareImage(*img);
+    else
+        waitingImages().push_back(img);
+}
+
+void uploadWaitingImages()
+{
+    auto& list = waitingImages();
+    for (const auto& weak : list)
+        if (const Image img = weak.lock())
+            prepareImage(*img);
+    list.clear();
 }
 
 void prepareFontPage(FontPage& page)
@@ -342,7 +710,7 @@ void prepareFontPage(FontPage& page)
         glBindTexture(GL_TEXTURE_2D, page.texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.pixels.width, page.pixels.height, GL_BGRA, GL_UNSIGNED_BYTE,
                         page.pixels.pixels.data());
-        rd.batchTexture = ~0u;
+        rd.appliedTexture = page.texture;
     } else {
         page.texture = newTexture(page.pixels.width, page.pixels.height, page.pixels.pixels.data(), true, false);
         page.textureGen = rd.generation;
@@ -354,13 +722,49 @@ void releaseTexture(unsigned texture, unsigned generation)
 {
     if (!current(texture, generation))
         return;
-    if (rd.batchTexture == texture)
-        flush();
+    flush();
     const GLuint t = texture;
     glDeleteTextures(1, &t);
+    if (rd.appliedTexture == t)
+        rd.appliedTexture = ~0u;
+    // A grab must not draw the kept batches with a texture that is gone.
+    for (Batch& b : rd.done)
+        if (b.texture == t)
+            b.count = 0;
 }
 
-void submit(unsigned texture, int texW, int texH, const Vertex* v, int count)
+namespace {
+
+// Whether the draw's bounds cover enough picture pixels that blending them
+// costs more than a batch break.
+bool largeDraw(const Vertex* v, int count)
+{
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    return (x1 - x0) * (y1 - y0) >= 128.f * 128.f;
+}
+
+} // namespace
+
+void releaseImage(TImage& img)
+{
+    if (img.page < 0 || !current(img.texture, img.textureGen)) {
+        releaseTexture(img.texture, img.textureGen);
+        return;
+    }
+    Page& pg = rd.pages[static_cast<size_t>(img.page)];
+    if (--pg.users == 0) {
+        releaseTexture(pg.texture, img.textureGen);
+        pg = Page{};
+    }
+}
+
+void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bool opaque)
 {
     if (!rd.ready || count <= 0)
         return;
@@ -368,27 +772,93 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count)
     // At alpha 0 every mode but solid leaves the picture as it was (screens draw
     // their fade overlay over the whole picture at alpha 0 every frame): skip
     // the fill, which a software GL pays for in full. A draw's vertices share one colour.
-    if (st.blend != SOLIDBLEND && (v[0].rgba >> 24) == 0)
+    const uint32_t alpha = v[0].rgba >> 24;
+    if (st.blend != SOLIDBLEND && alpha == 0)
         return;
-    const bool sameVp = st.vpX == rd.batchVp[0] && st.vpY == rd.batchVp[1] && st.vpW == rd.batchVp[2] &&
-                        st.vpH == rd.batchVp[3];
-    if (texture != rd.batchTexture || st.blend != rd.batchBlend || !sameVp) {
-        flush();
-        if (st.blend != rd.batchBlend || !sameVp) {
-            applyBlend(st.blend);
-            rd.batchVp[0] = st.vpX;
-            rd.batchVp[1] = st.vpY;
-            rd.batchVp[2] = st.vpW;
-            rd.batchVp[3] = st.vpH;
-            applyViewport(rd.batchVp);
-            rd.batchBlend = st.blend;
-        }
-        rd.batchTexture = texture;
-        rd.batchTexW = texW;
-        rd.batchTexH = texH;
+    rd.presented = false;
+    // Alpha blending of an opaque pixel at full alpha gives that pixel: large
+    // draws go without it. Small ones keep it, so they share the batch of the
+    // blended draws around them.
+    int blend = st.blend;
+    if (blend == ALPHABLEND && alpha == 255 && (opaque || texture == 0) && largeDraw(v, count))
+        blend = SOLIDBLEND;
+    Batch d;
+    d.texture = texture;
+    d.texW = texW;
+    d.texH = texH;
+    d.blend = blend;
+    d.vp[0] = st.vpX;
+    d.vp[1] = st.vpY;
+    d.vp[2] = st.vpW;
+    d.vp[3] = st.vpH;
+    d.x0 = d.x1 = v[0].x;
+    d.y0 = d.y1 = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        d.x0 = std::min(d.x0, v[i].x);
+        d.x1 = std::max(d.x1, v[i].x);
+        d.y0 = std::min(d.y0, v[i].y);
+        d.y1 = std::max(d.y1, v[i].y);
     }
-    rd.verts.insert(rd.verts.end(), v, v + count);
+    // Join the latest batch of this kind that nothing drawn since overlaps.
+    const size_t n = rd.pendingCount;
+    for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
+        Batch& p = rd.pending[n - 1 - k];
+        if (p.sameKind(d)) {
+            p.v.insert(p.v.end(), v, v + count);
+            p.x0 = std::min(p.x0, d.x0);
+            p.y0 = std::min(p.y0, d.y0);
+            p.x1 = std::max(p.x1, d.x1);
+            p.y1 = std::max(p.y1, d.y1);
+            return;
+        }
+        if (p.overlaps(d))
+            break;
+    }
+    if (rd.pendingCount == rd.pending.size())
+        rd.pending.emplace_back();
+    Batch& slot = rd.pending[rd.pendingCount++];
+    std::vector<Vertex> keep = std::move(slot.v);
+    slot = d;
+    slot.v = std::move(keep);
+    slot.v.assign(v, v + count);
 }
+
+namespace {
+
+// Draws this frame again into a picture-sized framebuffer, for a grab in a
+// window that shows the picture scaled.
+void redrawAtPictureSize()
+{
+    if (!rd.fbo) {
+        rd.fboColour = newTexture(rd.picW, rd.picH, nullptr, false, false);
+        glGenFramebuffers(1, &rd.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rd.fboColour, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
+    rd.target = Target::Picture;
+    rd.appliedScissorBox[0] = -1;
+    applyTargetViewport();
+    if (rd.appliedScissor)
+        glDisable(GL_SCISSOR_TEST);
+    rd.appliedScissor = false;
+    glClearColor(rd.clsR / 255.f, rd.clsG / 255.f, rd.clsB / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    upload(0, rd.verts.size());
+    for (const Batch& b : rd.done)
+        if (b.count > 0)
+            drawBatch(b);
+}
+
+void backToWindow()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rd.target = Target::Window;
+    rd.appliedScissorBox[0] = -1;
+    applyTargetViewport();
+}
+
+} // namespace
 
 Pixmap grab(int x, int y, int w, int h)
 {
@@ -402,9 +872,17 @@ Pixmap grab(int x, int y, int w, int h)
     if (x1 <= x0 || y1 <= y0)
         return pm;
     std::vector<uint32_t> rows(static_cast<size_t>(x1 - x0) * (y1 - y0));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, rd.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(x0, rd.picH - y1, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    if (rd.box.w == rd.picW && rd.box.h == rd.picH && !rd.presented) {
+        // The window shows the picture pixel for pixel: read the frame being
+        // drawn (after a swap the back buffer may hold anything).
+        glReadPixels(rd.box.x + x0, rd.drawH - rd.box.y - y1, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     rows.data());
+    } else {
+        redrawAtPictureSize();
+        glReadPixels(x0, rd.picH - y1, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        backToWindow();
+    }
     for (int py = y0; py < y1; ++py) {
         const uint32_t* src = rows.data() + static_cast<size_t>(y1 - 1 - py) * (x1 - x0);
         for (int px = x0; px < x1; ++px)

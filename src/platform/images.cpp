@@ -1,7 +1,8 @@
 // Images: loading and cutting into frames, handles, and reading and writing
-// a frame's pixels. Everything lives in RAM; the real backend uploads a
-// texture on the first draw after a change, so loading works before the
-// window exists and survives a change of graphics mode.
+// a frame's pixels. Loading works before the window exists: the real backend
+// uploads each picture when it is loaded, or when the window opens, so no
+// frame of play stalls on a first draw; after the upload the texture alone
+// holds the pixels.
 #include "platform/gfx_local.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace plat {
 TImage::~TImage()
 {
     if (texture != 0)
-        detail::gl::releaseTexture(texture, textureGen);
+        detail::gl::releaseImage(*this);
 }
 
 namespace detail {
@@ -68,7 +69,10 @@ Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int
     flags = effectiveFlags(flags);
     if ((flags & MASKEDIMAGE) && !hadAlpha)
         applyMask(pm);
-    return cutFrames(pm, cellW, cellH, first, count, flags);
+    Image img = cutFrames(pm, cellW, cellH, first, count, flags);
+    if (img && !headlessBackend())
+        gl::imageLoaded(img);
+    return img;
 }
 
 Image loadFile(const String& path, int cellW, int cellH, int first, int count, int flags, bool whole)
@@ -89,6 +93,12 @@ Image loadFile(const String& path, int cellW, int cellH, int first, int count, i
 
 } // namespace
 
+void needPixels(TImage& img)
+{
+    if (img.pixelsFreed)
+        gl::restorePixels(img);
+}
+
 const std::vector<uint8_t>& solidMask(TImage& img, int frame)
 {
     static const std::vector<uint8_t> none;
@@ -98,10 +108,21 @@ const std::vector<uint8_t>& solidMask(TImage& img, int frame)
         img.solid.assign(img.frames.size(), {});
     auto& mask = img.solid[static_cast<size_t>(frame)];
     if (mask.empty()) {
-        const auto& px = img.frames[static_cast<size_t>(frame)].pixels;
-        mask.resize(px.size());
-        for (size_t i = 0; i < px.size(); ++i)
-            mask[i] = (px[i] >> 24) != 0;
+        // Every frame's mask at once, so the pixels are read back once and
+        // freed again: only the masks stay.
+        const bool wasFreed = img.pixelsFreed;
+        needPixels(img);
+        for (size_t f = 0; f < img.frames.size(); ++f) {
+            const auto& px = img.frames[f].pixels;
+            auto& m = img.solid[f];
+            m.resize(px.size());
+            for (size_t i = 0; i < px.size(); ++i)
+                m[i] = (px[i] >> 24) != 0;
+        }
+        if (wasFreed && !img.dirty)
+            for (auto& f : img.frames)
+                std::vector<uint32_t>().swap(f.pixels);
+        img.pixelsFreed = wasFreed && !img.dirty;
     }
     return mask;
 }
@@ -183,6 +204,7 @@ Pixmap lockImage(const Image& img, int frame)
 {
     if (!img || frame < 0 || frame >= imageFrames(img))
         return nullptr;
+    detail::needPixels(*img);
     return std::make_shared<TPixmap>(img->frames[static_cast<size_t>(frame)]);
 }
 
@@ -190,6 +212,7 @@ void unlockImage(const Image& img, const TPixmap& pixels, int frame)
 {
     if (!img || frame < 0 || frame >= imageFrames(img))
         return;
+    detail::needPixels(*img);
     auto& dst = img->frames[static_cast<size_t>(frame)];
     // Only the part that fits is copied; the rest of the frame stays as it was.
     const int w = std::min(dst.width, pixels.width);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,6 +26,17 @@ bool fullScreenMode = false;
 int picW = 800, picH = 600;
 Clock::duration framePeriod = std::chrono::microseconds(16667);
 Clock::time_point lastFlip;
+
+// Mesa's software rasterizer, what a machine without GPU drivers gets: by
+// default it starts a thread per core, and their hand-offs cost more CPU than
+// a 2D game's frame gains from them; two keep a frame within its time. Its
+// "linear" fast path costs a third more CPU on our draws than its general
+// one. Only where the user has not chosen; other drivers read neither.
+void tuneSoftwareGl()
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("LP_PERF", "no_linear", 0);
+}
 
 bool createWindow(int w, int h, bool core)
 {
@@ -250,6 +262,7 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
+        tuneSoftwareGl();
         // A full-screen game that minimises when another window takes focus is a nuisance.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (!createWindow(w, h, true) && !createWindow(w, h, false)) {
@@ -269,6 +282,9 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
     }
     picW = w;
     picH = h;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    rendererDrawable(dw, dh);
     rendererResize(w, h);
     return true;
 }

@@ -62,6 +62,7 @@ bool openGraphics(int w, int h, int depth, int hz)
     if (!detail::headlessBackend()) {
         if (!detail::gl::openWindow(w, h, depth != 0, hz > 0 ? hz : 60))
             return false;
+        detail::gl::uploadWaitingImages();
         detail::gl::setTitle(windowTitle);
     }
     scr.open = true;
