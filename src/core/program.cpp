@@ -118,6 +118,18 @@ void initStartup()
     plat::seedRnd(plat::entropySeed());
     createUserFolders();
     Paths::getPaths();
+    removeInterruptedSaves();
+}
+
+void removeInterruptedSaves()
+{
+    std::vector<String> folders = {baseDir + u"/Data/", profilesDir};
+    for (const String& name : plat::readDir(profilesDir))
+        if (isProfileId(name))
+            folders.push_back(profilesDir + name + u"/");
+    for (const String& folder : folders)
+        for (const String& name : plat::removeStaleTempFiles(folder))
+            plat::printLine(u"Removed an interrupted save : " + folder + name);
 }
 
 void createUserFolders()

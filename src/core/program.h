@@ -24,6 +24,9 @@ void initStartup();
 // baseDir = home + "/." + gameFolderName with "Data" and "Profiles" inside;
 // existing paths are left alone; a notice when baseDir still does not exist.
 void createUserFolders();
+// Removes what interrupted saves left (*.tmp-* files) in the game's own
+// folders: Data, Profiles and each profile's folder. Run before anything is saved.
+void removeInterruptedSaves();
 // Returns when the state machine reaches "END".
 void runGame();
 // Saves the profiles and the settings, shows the pointer, ends with exit code 0.
