@@ -16,7 +16,7 @@ shift
 TARGETS=("$@")
 ((${#TARGETS[@]} > 0)) || TARGETS=(config layout level bmfont image wav ogg)
 BASE=${VELMORA_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-build}
-BUILD=${VELMORA_FUZZ_BUILD_DIR:-$BASE-fuzz}
+BUILD=$(realpath -m "${VELMORA_FUZZ_BUILD_DIR:-$BASE-fuzz}")
 PARALLEL=${VELMORA_FUZZ_PARALLEL:-4}
 JOBS=${VELMORA_JOBS:-$(nproc)}
 
@@ -31,10 +31,11 @@ run_one() {
     mkdir -p "$out/corpus"
     cp -n "$SRC/tests/fuzz/seeds/$target/"* "$out/corpus/" 2>/dev/null || true
     # Inputs are small files; a slow or huge one is a finding of its own.
-    (cd "$out" && LSAN_OPTIONS="suppressions=$SRC/tests/sanitizer/lsan.supp" \
+    # Paths are absolute: the targets change to the game folder before reading them.
+    LSAN_OPTIONS="suppressions=$SRC/tests/sanitizer/lsan.supp" \
         "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=20 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD/fuzz/found-$target-" \
-        corpus >"$out/log" 2>&1) || true
+        "$out/corpus" >"$out/log" 2>&1 || true
     local execs crashes
     execs=$(awk '/stat::number_of_executed_units/{print $2}' "$out/log")
     # Slow units are noted by libFuzzer but are no crash.
