@@ -170,7 +170,7 @@ TilePoints pointsFromValue(float value)
         return {13, 1};
     if (value == 14.f)
         return {14, 3};
-    return {static_cast<int>(value), 0};
+    return {truncToInt(value), 0};
 }
 
 int loadTilesCatalog()

@@ -144,10 +144,10 @@ void readLevelBoard(const TKDFFile& file, TLevel& level)
     const std::vector<int> bonusIds = kindIds(file.getString(key::availableBonuses));
 
     const float backgroundValue = file.getFloat(key::background);
-    level.backGround = findBackground(static_cast<int>(backgroundValue));
+    level.backGround = findBackground(truncToInt(backgroundValue));
     if (!level.backGround)
         plat::notify(u"Nie znalazlem tla: " + plat::floatText(backgroundValue));
-    level.backGroundId = static_cast<int>(backgroundValue);
+    level.backGroundId = truncToInt(backgroundValue);
     level.rows = gridExtent(file, key::rows, u"rows");
     level.cols = gridExtent(file, key::cols, u"cols");
     level.musicID = file.getString(key::music);
