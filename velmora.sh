@@ -3,6 +3,8 @@
 #   ./velmora.sh play   install what is missing, build, start the game
 #                       (further arguments go to the game: play --editor)
 #   ./velmora.sh test   install what is missing, build, run every test
+#   ./velmora.sh sanitize   the same with AddressSanitizer and UBSan, built into
+#                           the build folder + "-asan"
 # The build goes to $VELMORA_BUILD_DIR (default ~/.cache/velmora-build), never
 # into the source tree; VELMORA_JOBS sets the compile jobs.
 set -euo pipefail
@@ -31,7 +33,7 @@ install_missing() {
 }
 
 build() {
-    local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
     [[ "${CI:-}" == "true" ]] && options+=(-DVELMORA_WERROR=ON)
     cmake -S "$SRC" -B "$BUILD" "${options[@]}"
     cmake --build "$BUILD" -j"$JOBS"
@@ -43,9 +45,14 @@ play)
     build
     exec "$BUILD/run/velmora" "${@:2}"
     ;;
-test)
+test | sanitize)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build
+    if [[ "$1" == sanitize ]]; then
+        BUILD="$BUILD-asan"
+        build -DVELMORA_SANITIZE=ON
+    else
+        build
+    fi
     # A private X server on a free display (or on VELMORA_XVFB_DISPLAY): the
     # game's window never shows on the desktop, and CI needs no display.
     display=(-a)
@@ -54,7 +61,7 @@ test)
         ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
     ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|sanitize" >&2
     exit 2
     ;;
 esac

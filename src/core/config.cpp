@@ -3,6 +3,9 @@
 #include "core/strings.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Both sides upper-cased, compared character by character.
@@ -377,6 +380,48 @@ std::shared_ptr<TKDFGroup> TKDFFile::getGroup(const std::vector<String>& parts) 
 void TKDFFile::printAll() const
 {
     _grupa->showGroup(u"");
+}
+
+namespace {
+
+// k when name is prefix + k with k in first..last; nothing otherwise.
+std::optional<int> recordNumberOf(StringView name, StringView prefix, int first, int last)
+{
+    if (name.size() <= prefix.size() || !equalsNoCase(name.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const StringView digits = name.substr(prefix.size());
+    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+        return std::nullopt;
+    long long k = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        k = k * 10 + (c - u'0');
+    }
+    if (k < first || k > last)
+        return std::nullopt;
+    return static_cast<int>(k);
+}
+
+} // namespace
+
+std::vector<int> TKDFFile::recordNumbers(StringView groupPath, StringView prefix, int first, int last) const
+{
+    std::vector<int> numbers;
+    auto parts = groupPath.empty() ? std::vector<String>() : splitString(groupPath, u"::");
+    parts.emplace_back(); // the entry part, which getGroup does not walk
+    const auto group = getGroup(parts);
+    if (!group)
+        return numbers;
+    for (const auto& e : group->_listaWpisow)
+        if (const auto k = recordNumberOf(e->_id, prefix, first, last))
+            numbers.push_back(*k);
+    for (const auto& g : group->_listaGrup)
+        if (const auto k = recordNumberOf(g->_id, prefix, first, last))
+            numbers.push_back(*k);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 void TKDFFile::errorMsg(StringView text) const

@@ -82,6 +82,11 @@ public:
     // Walks all parts but the last from the root; null as soon as one is missing.
     std::shared_ptr<TKDFGroup> getGroup(const std::vector<String>& parts) const;
     void printAll() const;
+    // The numbers k, ascending, with first <= k <= last, for which the group at
+    // groupPath ("a::b"; "" for the root) holds an entry or a subgroup named
+    // prefix + k (k in decimal without leading zeros, any case). Numbered
+    // records are read by walking these: a count in a damaged file may be huge.
+    std::vector<int> recordNumbers(StringView groupPath, StringView prefix, int first, int last) const;
     // Prints "Napotkano problem : " + text as one line.
     void errorMsg(StringView text) const;
 };

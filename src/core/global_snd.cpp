@@ -60,7 +60,7 @@ void TGlobalSnd::_setupMusic()
     const auto file = loadConfigFile(globalSndPath);
     std::vector<MusicData> tracks;
     const int count = truncToInt(file->getFloat(u"globalSnd::musics", 0, 0));
-    for (int n = 1; n <= count; ++n)
+    for (const int n : file->recordNumbers(u"globalSnd", u"music", 1, count))
         tracks.push_back(loadTrack(*file, n));
     musics = std::move(tracks);
 }
@@ -70,7 +70,7 @@ void TGlobalSnd::_setupSounds()
     const auto file = loadConfigFile(globalSndPath);
     sounds.clear();
     const int count = truncToInt(file->getFloat(u"globalSnd::sounds", 0, 0));
-    for (int i = 1; i <= count; ++i) {
+    for (const int i : file->recordNumbers(u"globalSnd", u"sound", 1, count)) {
         const String key = u"globalSnd::sound" + toStr(i);
         auto sound = std::make_shared<TSoundData>();
         sound->url = file->getString(key + u"::url", 0);

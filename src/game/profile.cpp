@@ -26,6 +26,23 @@ int intEntry(const TKDFFile& file, StringView path)
     return truncToInt(file.getFloat(path));
 }
 
+// Why a saved board is not of the level at this quest position ("" when it
+// is, or when nothing tells). A board names the level file it came from; one
+// saved before boards did is matched by its level number.
+String boardMismatch(const TLevel& board, int set, int level)
+{
+    const LevelDataPtr entry = levelManager ? levelManager->getLevelDataFromSet(-1, set, level) : nullptr;
+    if (!entry)
+        return String();
+    const String& from = board.TLevelData::url;
+    if (!from.empty())
+        return from == entry->url ? String() : u"a board of " + from + u", not of " + entry->url;
+    if (board.id == 0)
+        return String(); // an older save that lost its number on an earlier resume
+    const LevelPtr fresh = loadLevel(entry->url);
+    return fresh->id == board.id ? String() : u"a board of level " + toStr(board.id) + u", not " + toStr(fresh->id);
+}
+
 } // namespace
 
 String profileIdOf(const String& name)
@@ -52,6 +69,17 @@ String TProfileData::getMyID() const
     return profileIdOf(*this);
 }
 
+String TProfileData::folderId() const
+{
+    const String tail = u"/" + profileFileName;
+    if (url.size() > profilesDir.size() + tail.size() && url.starts_with(profilesDir) && url.ends_with(tail)) {
+        const String id = url.substr(profilesDir.size(), url.size() - profilesDir.size() - tail.size());
+        if (isProfileId(id))
+            return id;
+    }
+    return getMyID();
+}
+
 ProfileDataPtr createProfileData(const String& name, const String& id)
 {
     // The list file is outside input: an id of any other form could name a
@@ -67,24 +95,7 @@ ProfileDataPtr createProfileData(const String& name, const String& id)
 
 ProfileDataPtr profileDataOf(const TProfileData& profile)
 {
-    return createProfileData(profile.name, profile.getMyID());
-}
-
-int lastRecordNumber(const TKDFFile& file, const std::vector<String>& groupPath, StringView prefix)
-{
-    const auto group = file.getGroup(groupPath);
-    if (!group)
-        return 0;
-    int last = 0;
-    for (const auto& entry : group->_listaWpisow) {
-        if (entry->_id.size() <= prefix.size() || !equalsNoCase(StringView(entry->_id).substr(0, prefix.size()), prefix))
-            continue;
-        const StringView digits = StringView(entry->_id).substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-            continue;
-        last = std::max(last, intOf(String(digits)));
-    }
-    return last;
+    return createProfileData(profile.name, profile.folderId());
 }
 
 void keepUnreadableFile(const String& path)
@@ -257,7 +268,12 @@ void loadProfileProgress(const TKDFFile& file, TProfile& profile)
     profile.questLevel = loadLevel(path);
     // A lost or damaged board would be won in its first frame; the level is
     // started afresh from its set instead, so the quest position is kept.
-    if (const String why = unplayableReason(path, *profile.questLevel); !why.empty()) {
+    String why = unplayableReason(path, *profile.questLevel);
+    // A kill between writing the board and the profile leaves a board of
+    // another level: the profile's own level is started afresh instead.
+    if (why.empty())
+        why = boardMismatch(*profile.questLevel, profile.nrZestawuQuest, profile.nrLeveluQuest);
+    if (!why.empty()) {
         plat::printLine(u"Saved board cannot be played (" + why + u") : " + path);
         profile.questLevel = levelManager ? levelManager->QUEST_loadLevel(profile.nrZestawuQuest, profile.nrLeveluQuest)
                                           : nullptr;
@@ -267,9 +283,8 @@ void loadProfileProgress(const TKDFFile& file, TProfile& profile)
 void loadProfileTree(const TKDFFile& file, TProfile& profile)
 {
     profile.all = ElementList();
-    const int count = std::min(intEntry(file, u"Profile::choinka::i"),
-                               lastRecordNumber(file, {u"Profile", u"choinka", u""}, u"elm"));
-    for (int k = 1; k <= count; ++k) {
+    const int count = intEntry(file, u"Profile::choinka::i");
+    for (const int k : file.recordNumbers(u"Profile::choinka", u"elm", 1, count)) {
         const String key = u"Profile::choinka::elm" + toStr(k);
         const int id = intOf(file.getString(key, 0));
         const String kind = upper(file.getString(key, 1));

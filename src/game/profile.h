@@ -25,6 +25,10 @@ public:
     virtual ~TProfileData() = default;
 
     String getMyID() const;
+    // The ID of the folder url lies in; the name's ID when url names no
+    // profile folder. The two differ only for a list entry whose stored ID is
+    // not its name's: the entry keeps the folder its data was read from.
+    String folderId() const;
 };
 
 using ProfileDataPtr = std::shared_ptr<TProfileData>;
@@ -95,7 +99,3 @@ void loadProfileTree(const TKDFFile& file, TProfile& profile);
 // Keeps an existing file that cannot be read as path + ".bad", so that the
 // next save does not destroy what may still be rescued by hand.
 void keepUnreadableFile(const String& path);
-// The highest k of the entries named prefix + k (any case) in the group at
-// groupPath (group names, then ""); 0 when none. Records beyond it cannot
-// exist, so a huge count in a damaged file costs nothing.
-int lastRecordNumber(const TKDFFile& file, const std::vector<String>& groupPath, StringView prefix);

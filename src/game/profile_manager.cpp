@@ -54,7 +54,12 @@ void Teksty::setup()
 
 ProfileDataPtr TProfileManager::getProfileData(const String& id) const
 {
+    // The folder decides; the name's ID only when no folder matches, which
+    // also finds the active entry of a list written with names' IDs.
     const String wanted = upper(id);
+    for (const auto& entry : profiles)
+        if (upper(entry->folderId()) == wanted)
+            return entry;
     for (const auto& entry : profiles)
         if (upper(entry->getMyID()) == wanted)
             return entry;
@@ -65,7 +70,7 @@ void TProfileManager::_keepActiveListed()
 {
     // A profile made in the dialog and left with CANCEL or Esc is still the one
     // being played: without an entry it would be lost at the next start.
-    if (profile && !getProfileData(profile->getMyID()))
+    if (profile && !getProfileData(profile->folderId()))
         profiles.push_back(profileDataOf(*profile));
 }
 
@@ -74,12 +79,12 @@ void TProfileManager::save()
     _keepActiveListed();
     auto file = createConfigFile();
     file->setFloat(u"Profiles::i", static_cast<float>(profiles.size()));
-    file->setString(u"Profiles::ActProfile", profile ? profile->getMyID() : String(u"NULL"));
+    file->setString(u"Profiles::ActProfile", profile ? profile->folderId() : String(u"NULL"));
     int k = 0;
     for (const auto& entry : profiles) {
         const String key = u"Profiles::Profile" + toStr(++k);
         file->setString(key, entry->name, 0);
-        file->setString(key, entry->getMyID(), 1);
+        file->setString(key, entry->folderId(), 1);
     }
     file->save(profilesListPath);
     if (profile)
@@ -95,9 +100,8 @@ void TProfileManager::loadProfiles()
         keepUnreadableFile(profilesListPath);
     profiles.clear();
     const String act = upper(file->getString(u"Profiles::ActProfile"));
-    const int count = std::min(truncToInt(file->getFloat(u"Profiles::i")),
-                               lastRecordNumber(*file, {u"Profiles", u""}, u"Profile"));
-    for (int k = 1; k <= count; ++k) {
+    const int count = truncToInt(file->getFloat(u"Profiles::i"));
+    for (const int k : file->recordNumbers(u"Profiles", u"Profile", 1, count)) {
         const String key = u"Profiles::profile" + toStr(k);
         const String name = file->getString(key, 0);
         // A record that is missing or has no name is damage, not a profile.
@@ -381,9 +385,16 @@ void TProfileManager::DOWN()
 
 bool TProfileManager::_idTaken(const String& id, const ProfileDataPtr& except) const
 {
-    for (const auto& entry : _profilesList)
-        if (entry != except && entry->getMyID() == id)
+    for (const auto& entry : _profilesList) {
+        if (entry == except)
+            continue;
+        if (entry->getMyID() == id)
             return true;
+        // A row not renamed here keeps its folder at OK, whatever its name's ID.
+        const auto old = _oldNames.find(entry);
+        if ((old == _oldNames.end() || old->second == entry->name) && entry->folderId() == id)
+            return true;
+    }
     return false;
 }
 
@@ -394,7 +405,7 @@ bool TProfileManager::_newNameTaken(const String& name) const
     if (_idTaken(id, nullptr))
         return true;
     for (const auto& [entry, oldName] : _oldNames)
-        if (profileIdOf(oldName) == id)
+        if (entry->folderId() == id)
             return true;
     return false;
 }
@@ -499,13 +510,13 @@ void TProfileManager::_moveRenamedProfiles()
         bool hasBoard = false;
     };
     std::vector<Move> moves;
-    const String activeId = profile ? profile->getMyID() : String();
+    const String activeId = profile ? profile->folderId() : String();
     bool activeMoved = false;
     // Everything is read before anything is written: two profiles may trade names.
     for (const auto& [entry, oldName] : _oldNames) {
         if (entry->name == oldName)
             continue;
-        const String oldId = profileIdOf(oldName);
+        const String oldId = entry->folderId(); // url still names the folder read at the start
         if (profile && oldId == activeId) {
             profile->name = entry->name;
             profile->url = createProfileData(entry->name, entry->getMyID())->url;
@@ -538,7 +549,7 @@ void TProfileManager::goOK()
     _moveRenamedProfiles();
     profiles = _profilesList;
     _profile = clicked;
-    if (_profile && (!profile || profile->getMyID() != _profile->getMyID()))
+    if (_profile && (!profile || profile->folderId() != _profile->folderId()))
         profile = loadProfile(_profile);
     save();
     dAlpha = 0.f;
@@ -550,7 +561,7 @@ void TProfileManager::goCANCEL()
     dAlpha = 0.f;
     _oldNames.clear();
     _profile = clicked;
-    if (_profile && (!profile || profile->getMyID() != _profile->getMyID()))
+    if (_profile && (!profile || profile->folderId() != _profile->folderId()))
         profile = loadProfile(_profile);
     _refreshMenuButton();
     save();
@@ -560,9 +571,9 @@ void TProfileManager::getAktProfile()
 {
     if (!profile)
         return;
-    const String id = profile->getMyID();
+    const String id = profile->folderId();
     for (const auto& entry : _profilesList)
-        if (entry->getMyID() == id)
+        if (entry->folderId() == id)
             _profile = entry;
 }
 

@@ -132,6 +132,18 @@ void initStartup()
     createUserFolders();
     lockUserFolder();
     Paths::getPaths();
+    removeInterruptedSaves();
+}
+
+void removeInterruptedSaves()
+{
+    std::vector<String> folders = {baseDir + u"/Data/", profilesDir};
+    for (const String& name : plat::readDir(profilesDir))
+        if (isProfileId(name))
+            folders.push_back(profilesDir + name + u"/");
+    for (const String& folder : folders)
+        for (const String& name : plat::removeStaleTempFiles(folder))
+            plat::printLine(u"Removed an interrupted save : " + folder + name);
 }
 
 void lockUserFolder()

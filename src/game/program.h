@@ -36,6 +36,9 @@ void createUserFolders();
 // was killed leaves none behind. A lock that cannot be made is reported and
 // the run goes on.
 void lockUserFolder();
+// Removes what interrupted saves left (*.tmp-* files) in the game's own
+// folders: Data, Profiles and each profile's folder. Run before anything is saved.
+void removeInterruptedSaves();
 // Returns when the state machine reaches "END".
 void runGame();
 // Saves the profiles and the settings, shows the pointer, ends with exit code 0.

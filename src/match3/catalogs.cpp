@@ -1,6 +1,7 @@
 #include "match3/catalogs.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "gui/gui_object.h"
 #include "core/strings.h"
 
@@ -59,7 +60,7 @@ plat::Image loadCentredStrip(const String& path, int frames)
 
 int readInt(const TKDFFile& file, StringView path, int index = 0)
 {
-    return static_cast<int>(file.getFloat(path, index));
+    return truncToInt(file.getFloat(path, index));
 }
 
 template <class List>
@@ -137,7 +138,11 @@ int loadTileBacksCatalog()
     const auto file = loadConfigFile(u"data/tilebacks.dat");
     // The count entry holds the last record number: records 0..i.
     const int last = readInt(*file, u"tilesets::i");
-    for (int n = 0; n <= last; ++n) {
+    std::vector<int> records = file->recordNumbers(u"tilesets", u"set", 0, last);
+    // Back 0 (no cell) is always there: a board falls back to it for unknown backs.
+    if (records.empty() || records.front() != 0)
+        records.insert(records.begin(), 0);
+    for (const int n : records) {
         const String set = u"tilesets::set" + toStr(n) + u"::";
         auto back = std::make_shared<TTileBack>();
         back->id = readInt(*file, set + u"id");
@@ -165,7 +170,7 @@ TilePoints pointsFromValue(float value)
         return {13, 1};
     if (value == 14.f)
         return {14, 3};
-    return {static_cast<int>(value), 0};
+    return {truncToInt(value), 0};
 }
 
 int loadTilesCatalog()
@@ -173,7 +178,7 @@ int loadTilesCatalog()
     const auto file = loadConfigFile(u"data/tiles.dat");
     std::vector<TileDataPtr> list;
     const int count = readInt(*file, u"tiles::i");
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : file->recordNumbers(u"tiles", u"tile", 1, count)) {
         const String rec = u"tiles::tile" + toStr(n) + u"::";
         auto tile = std::make_shared<TTileData>();
         tile->id = readInt(*file, rec + u"id");
@@ -195,7 +200,7 @@ int loadBonusyCatalog()
     const auto file = loadConfigFile(u"data/bonusy.dat");
     std::vector<TileDataPtr> list;
     const int count = readInt(*file, u"bonusy::i");
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : file->recordNumbers(u"bonusy", u"bonus", 1, count)) {
         const String rec = u"bonusy::bonus" + toStr(n) + u"::";
         auto bonus = std::make_shared<TTileData>();
         bonus->id = readInt(*file, rec + u"id");
@@ -215,7 +220,7 @@ int loadBackgroundsCatalog()
     const auto file = loadConfigFile(u"data/backGrounds.dat");
     std::vector<BackGroundPtr> list;
     const int count = readInt(*file, u"backgrounds::i");
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : file->recordNumbers(u"backGrounds", u"back", 1, count)) {
         const String rec = u"backGrounds::back" + toStr(n) + u"::";
         auto back = std::make_shared<TBackGround>();
         back->id = readInt(*file, rec + u"id");
@@ -231,7 +236,7 @@ int loadRamkiCatalog()
 {
     const auto file = loadConfigFile(u"data/ramka.dat");
     const int count = std::min(readInt(*file, u"ramki::i"), RAMKI_SLOTS);
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : file->recordNumbers(u"ramki", u"ramka", 1, count)) {
         const String rec = u"ramki::ramka" + toStr(n) + u"::";
         auto piece = std::make_shared<TRamka>();
         piece->id = n;

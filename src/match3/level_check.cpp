@@ -1,6 +1,7 @@
 #include "match3/level_check.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "core/strings.h"
 #include "match3/level.h"
 
@@ -75,8 +76,8 @@ std::vector<std::vector<int>> readGrid(const TKDFFile& file, const String& group
 bool musicDeclared(const String& id, String& url)
 {
     const auto file = loadConfigFile(u"data/globalSnd.dat");
-    const int n = static_cast<int>(file->getFloat(u"globalSnd::musics"));
-    for (int k = 1; k <= n; ++k) {
+    const int n = truncToInt(file->getFloat(u"globalSnd::musics"));
+    for (const int k : file->recordNumbers(u"globalSnd", u"music", 1, n)) {
         const String key = u"globalSnd::music" + toStr(k);
         if (equalsNoCase(file->getString(key + u"::id"), id)) {
             url = file->getString(key + u"::url");
@@ -154,8 +155,8 @@ std::vector<String> checkLevelFile(const String& path)
     if (upper(file->getString(u"level::typ")) != u"MATCH-3")
         out.add(u"typ is \"" + file->getString(u"level::typ") + u"\", not MATCH-3");
 
-    const int rows = static_cast<int>(file->getFloat(u"level::rows"));
-    const int cols = static_cast<int>(file->getFloat(u"level::cols"));
+    const int rows = truncToInt(file->getFloat(u"level::rows"));
+    const int cols = truncToInt(file->getFloat(u"level::cols"));
     if (rows < 3 || cols < 3 || rows > MAX_SCREEN_ROWS || cols > MAX_SCREEN_COLS) {
         out.add(u"size " + toStr(rows) + u" x " + toStr(cols) + u" is outside 3 x 3 .. " +
                 toStr(MAX_SCREEN_ROWS) + u" x " + toStr(MAX_SCREEN_COLS));
@@ -175,7 +176,7 @@ std::vector<String> checkLevelFile(const String& path)
     for (const int id : listIds(file->getString(u"level::availableBonuses"), u"availableBonuses", out))
         if (id <= 100 || !findBonusData(id))
             out.add(u"bonus kind " + toStr(id) + u" is not in the catalogue");
-    const int backgroundId = static_cast<int>(file->getFloat(u"level::background"));
+    const int backgroundId = truncToInt(file->getFloat(u"level::background"));
     const BackGroundPtr back = background(backgroundId);
     if (!back)
         out.add(u"background " + toStr(backgroundId) + u" is not in the catalogue");
@@ -187,8 +188,8 @@ std::vector<String> checkLevelFile(const String& path)
         out.add(u"music \"" + music + u"\" is not in data/globalSnd.dat");
     else if (plat::fileType(musicUrl) != 1)
         out.add(u"the file of music \"" + music + u"\" is missing: " + musicUrl);
-    const int actTime = static_cast<int>(file->getFloat(u"level::actTime"));
-    const int maxTime = static_cast<int>(file->getFloat(u"level::maxTime"));
+    const int actTime = truncToInt(file->getFloat(u"level::actTime"));
+    const int maxTime = truncToInt(file->getFloat(u"level::maxTime"));
     if (maxTime <= 0 || actTime != maxTime)
         out.add(u"the clock starts at " + toStr(actTime) + u" of " + toStr(maxTime) + u" seconds");
 
@@ -223,11 +224,15 @@ std::vector<String> checkLevelFile(const String& path)
 
     // Generators, and plates that their tiles can reach.
     std::vector<std::pair<int, int>> generators;
-    const int count = static_cast<int>(file->getFloat(u"level::tileCreators"));
-    for (int k = 1; k <= count; ++k) {
+    const int count = truncToInt(file->getFloat(u"level::tileCreators"));
+    const std::vector<int> records = file->recordNumbers(u"level", u"tileC", 1, count);
+    if (static_cast<int>(records.size()) != count)
+        out.add(u"tileCreators is " + toStr(count) + u" but " + toStr(static_cast<int>(records.size())) +
+                u" generators are given");
+    for (const int k : records) {
         const String key = u"level::tileC" + toStr(k);
-        const int r = static_cast<int>(file->getFloat(key, 0));
-        const int c = static_cast<int>(file->getFloat(key, 1));
+        const int r = truncToInt(file->getFloat(key, 0));
+        const int c = truncToInt(file->getFloat(key, 1));
         if (r < 0 || c < 0 || r >= rows || c >= cols || !available[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
             out.add(u"generator " + toStr(k) + u" is not on a cell" + at(r, c));
         else if (std::find(generators.begin(), generators.end(), std::pair{r, c}) != generators.end())
@@ -253,8 +258,8 @@ std::vector<String> questSetLevelFiles(int k, const String& questFile)
     std::vector<String> levels;
     const auto quest = loadConfigFile(questFile);
     const auto set = loadConfigFile(quest->getString(u"zestawy::zestaw" + toStr(k) + u"::url"));
-    const int m = static_cast<int>(set->getFloat(u"levels::i"));
-    for (int j = 1; j <= m; ++j)
+    const int m = truncToInt(set->getFloat(u"levels::i"));
+    for (const int j : set->recordNumbers(u"levels", u"lvl", 1, m))
         levels.push_back(set->getString(u"levels::lvl" + toStr(j) + u"::url"));
     return levels;
 }
@@ -265,8 +270,8 @@ namespace {
 std::vector<String> shapeOf(const String& path)
 {
     const auto file = loadConfigFile(path);
-    const int rows = static_cast<int>(file->getFloat(u"level::rows"));
-    const int cols = static_cast<int>(file->getFloat(u"level::cols"));
+    const int rows = std::clamp(truncToInt(file->getFloat(u"level::rows")), 0, MAX_SCREEN_ROWS);
+    const int cols = std::clamp(truncToInt(file->getFloat(u"level::cols")), 0, MAX_SCREEN_COLS);
     std::vector<String> shape;
     for (int r = 0; r < rows; ++r) {
         String row;
@@ -303,24 +308,30 @@ std::vector<String> checkQuest(const String& questFile)
         return out;
     }
     const auto quest = loadConfigFile(questFile);
-    const int n = static_cast<int>(quest->getFloat(u"zestawy::I"));
+    const int n = truncToInt(quest->getFloat(u"zestawy::I"));
     if (n < 1)
         note(questFile, u"no level set");
     std::vector<std::pair<std::vector<String>, String>> shapes;
-    for (int k = 1; k <= n; ++k) {
+    const std::vector<int> sets = quest->recordNumbers(u"zestawy", u"zestaw", 1, n);
+    if (static_cast<int>(sets.size()) != n)
+        note(questFile, u"declares " + toStr(n) + u" level sets, holds " + toStr(static_cast<int>(sets.size())));
+    for (const int k : sets) {
         const String key = u"zestawy::zestaw" + toStr(k);
         const String url = quest->getString(key + u"::url");
-        if (const int id = static_cast<int>(quest->getFloat(key + u"::id")); id != k)
+        if (const int id = truncToInt(quest->getFloat(key + u"::id")); id != k)
             note(questFile, u"set " + toStr(k) + u" has the id " + toStr(id) + u", not " + toStr(k));
         if (plat::fileType(url) != 1) {
             note(url, u"no such set file (set " + toStr(k) + u")");
             continue;
         }
         const auto set = loadConfigFile(url);
-        const int m = static_cast<int>(set->getFloat(u"levels::i"));
+        const int m = truncToInt(set->getFloat(u"levels::i"));
         if (m < 1)
             note(url, u"no levels");
-        for (int j = 1; j <= m; ++j) {
+        const std::vector<int> levels = set->recordNumbers(u"levels", u"lvl", 1, m);
+        if (static_cast<int>(levels.size()) != m)
+            note(url, u"declares " + toStr(m) + u" levels, holds " + toStr(static_cast<int>(levels.size())));
+        for (const int j : levels) {
             const String level = set->getString(u"levels::lvl" + toStr(j) + u"::url");
             if (level.empty()) {
                 note(url, u"level " + toStr(j) + u" names no file");

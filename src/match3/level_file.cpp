@@ -5,6 +5,7 @@
 #include "match3/level.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "core/strings.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ String withNumber(StringView base, int n)
 
 int readInt(const TKDFFile& file, StringView path, int index = 0)
 {
-    return static_cast<int>(file.getFloat(path, index));
+    return truncToInt(file.getFloat(path, index));
 }
 
 // The platform's text-to-integer form of the kind lists: optional sign, "$" for
@@ -108,6 +109,17 @@ int gridExtent(const TKDFFile& file, StringView path, StringView name)
     return clamped;
 }
 
+// A saved board holds its number as "QUEST-" + id (or "STAGE-" + id); a level
+// file as the plain number.
+int readLevelId(const TKDFFile& file)
+{
+    String text = trim(file.getString(key::id));
+    for (const StringView kind : {StringView(u"QUEST-"), StringView(u"STAGE-")})
+        if (text.size() > kind.size() && equalsNoCase(StringView(text).substr(0, kind.size()), kind))
+            text = text.substr(kind.size());
+    return truncToInt(toFloat(text));
+}
+
 } // namespace
 
 LevelPtr loadLevel(const String& path)
@@ -116,7 +128,7 @@ LevelPtr loadLevel(const String& path)
     const auto file = loadConfigFile(path);
     level->typ = upper(file->getString(key::typ));
     level->TLevelData::url = file->getString(key::url);
-    level->id = readInt(*file, key::id);
+    level->id = readLevelId(*file);
     // The writer stores them; a resumed board keeps what the player earned on it.
     level->starsCollected = readInt(*file, key::starsCollected);
     level->scoreCollected = readInt(*file, key::scoreCollected);
@@ -132,10 +144,10 @@ void readLevelBoard(const TKDFFile& file, TLevel& level)
     const std::vector<int> bonusIds = kindIds(file.getString(key::availableBonuses));
 
     const float backgroundValue = file.getFloat(key::background);
-    level.backGround = findBackground(static_cast<int>(backgroundValue));
+    level.backGround = findBackground(truncToInt(backgroundValue));
     if (!level.backGround)
         plat::notify(u"Nie znalazlem tla: " + plat::floatText(backgroundValue));
-    level.backGroundId = static_cast<int>(backgroundValue);
+    level.backGroundId = truncToInt(backgroundValue);
     level.rows = gridExtent(file, key::rows, u"rows");
     level.cols = gridExtent(file, key::cols, u"cols");
     level.musicID = file.getString(key::music);
@@ -173,7 +185,7 @@ void readLevelBoard(const TKDFFile& file, TLevel& level)
 
     level.tileCreators.clear();
     const int creators = std::min(readInt(file, key::tileCreators), MAX_GRID * MAX_GRID);
-    for (int k = 1; k <= creators; ++k) {
+    for (const int k : file.recordNumbers(u"level", u"tileC", 1, creators)) {
         const int r = readInt(file, withNumber(key::tileC, k), 0);
         const int c = readInt(file, withNumber(key::tileC, k), 1);
         const TilePtr& cell = level.cellPtr(r, c);
@@ -196,6 +208,10 @@ bool TLevel::save(const String& path)
     if (musicID.empty())
         musicID = DEFAULT_MUSIC;
     file->setString(key::music, musicID);
+    // The level file the board came from, so that a board and a profile that
+    // disagree can be told apart.
+    if (!TLevelData::url.empty())
+        file->setString(key::url, TLevelData::url);
     // A board with cells keeps them whatever its type says, so a saved game is never lost.
     if (typ == MATCH3_TYPE || (rows > 0 && cols > 0))
         _saveMatch3(*file);

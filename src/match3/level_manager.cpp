@@ -1,6 +1,7 @@
 #include "match3/level_manager.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "core/strings.h"
 
 std::shared_ptr<TLevelManager> levelManager;
@@ -18,7 +19,7 @@ String numbered(StringView head, int k, StringView tail)
 
 int readInt(const TKDFFile& file, StringView path)
 {
-    return static_cast<int>(file.getFloat(path));
+    return truncToInt(file.getFloat(path));
 }
 
 bool hasAvailableCell(const TLevel& level)
@@ -37,7 +38,7 @@ void TLevelManager::_setupSetLevels(TZestaw& set)
     const auto file = loadConfigFile(set.url);
     set.levels.clear();
     const int m = readInt(*file, u"levels::i");
-    for (int k = 1; k <= m; ++k) {
+    for (const int k : file->recordNumbers(u"levels", u"lvl", 1, m)) {
         auto entry = std::make_shared<TLevelData>();
         entry->url = file->getString(numbered(u"levels::lvl", k, u"::url"));
         entry->id = file->getString(numbered(u"levels::lvl", k, u"::id"));
@@ -52,7 +53,7 @@ void TLevelManager::_setupQuestSets()
     const auto file = loadConfigFile(QUEST_SETS_FILE);
     zestawyQuest.clear();
     const int n = readInt(*file, u"zestawy::I");
-    for (int k = 1; k <= n; ++k) {
+    for (const int k : file->recordNumbers(u"zestawy", u"zestaw", 1, n)) {
         auto set = std::make_shared<TZestaw>();
         set->url = file->getString(numbered(u"zestawy::zestaw", k, u"::url"));
         set->id = readInt(*file, numbered(u"zestawy::zestaw", k, u"::id"));
@@ -98,6 +99,7 @@ LevelPtr TLevelManager::QUEST_loadLevel(int id, int n)
         return nullptr;
     }
     LevelPtr level = loadLevel(entry->url);
+    level->TLevelData::url = entry->url;
     // A board that cannot be read would be won in its first frame: never hand it out.
     if (const String why = unplayableReason(entry->url, *level); !why.empty()) {
         showError(u"Level " + toStr(n) + u" of quest set " + toStr(id) + u" cannot be played (" + why +

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -402,7 +403,10 @@ int soundLength(const Sound& sound)
 {
     if (!sound || sound->rate <= 0)
         return 0;
-    return static_cast<int>(sound->frames * 1000 / sound->rate);
+    // The frame count of a streamed file is its own claim and may be absurd.
+    const double ms = static_cast<double>(sound->frames) * 1000.0 / sound->rate;
+    return ms >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                         : static_cast<int>(ms);
 }
 
 } // namespace plat

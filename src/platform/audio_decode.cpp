@@ -14,6 +14,9 @@ namespace {
 
 constexpr float sampleScale = 1.0f / 32768.0f;
 constexpr int hostBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+// Bounds for the room made ahead of decoding; a longer sound simply grows.
+constexpr unsigned long long maxSamplesPerByte = 64;
+constexpr unsigned long long maxReserveSamples = 1ull << 24;
 
 uint32_t readLe32(const uint8_t* p)
 {
@@ -273,7 +276,12 @@ std::optional<PcmData> decodeWhole(OggFile& file)
     PcmData pcm;
     pcm.rate = info->rate;
     pcm.channels = info->channels;
-    pcm.samples.reserve(static_cast<size_t>(info->frames) * static_cast<size_t>(info->channels));
+    // The length is the file's own claim (the last page's granule position):
+    // room is made for no more than the stream's bytes could plausibly hold.
+    const auto claimed = static_cast<unsigned long long>(info->frames) * static_cast<unsigned long long>(info->channels);
+    const ogg_int64_t bytes = ov_raw_total(&file.vf, -1);
+    const unsigned long long plausible = bytes > 0 ? static_cast<unsigned long long>(bytes) * maxSamplesPerByte : 0;
+    pcm.samples.reserve(static_cast<size_t>(std::min({claimed, plausible, maxReserveSamples})));
     int16_t buf[4096];
     for (;;) {
         const long got = file.read(buf, std::size(buf));

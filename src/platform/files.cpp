@@ -227,6 +227,39 @@ std::vector<String> readDir(const String& path)
     return out;
 }
 
+std::vector<String> removeStaleTempFiles(const String& folder)
+{
+    std::vector<String> removed;
+    std::string native = nativePath(folder);
+    // A trailing slash would make open follow a link in the last place.
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    const int dirFd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return removed;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return removed;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t mark = name.find(".tmp-");
+        if (mark == std::string::npos || mark == 0 || mark + 5 >= name.size())
+            continue;
+        // Names are resolved against the open folder, so a folder swapped for
+        // a link meanwhile cannot lead elsewhere; unlinkat never follows a link.
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0)
+            removed.push_back(fromUtf8(name));
+    }
+    ::closedir(dir);
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
 String currentDir()
 {
     std::vector<char> buf(PATH_MAX);

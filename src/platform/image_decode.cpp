@@ -39,12 +39,14 @@ namespace detail {
 namespace {
 
 // Larger pictures are refused rather than risking a huge allocation from a
-// corrupt header.
+// corrupt header: a long strip may be wide, but no picture holds more than
+// 4096 x 4096 pixels.
 constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 4096LL * 4096;
 
 bool sizeOk(long long w, long long h)
 {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
 uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b)
@@ -253,6 +255,11 @@ bool decodeTga(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha)
     hadAlpha = useAlpha || (base == 1 && !palette.empty() && alphaBits > 0);
 
     const size_t total = static_cast<size_t>(w) * h;
+    // Every pixel takes bpp bytes, or a run of up to 128 takes 1 + bpp: a
+    // header that claims more pixels than the data can hold is refused first.
+    const size_t left = n > at ? n - at : 0;
+    if (rle ? total > left / (1 + bpp) * 128 + 128 : total > left / bpp)
+        return false;
     std::vector<uint32_t> pixels;
     pixels.reserve(total);
     auto readPixel = [&](const uint8_t* p) -> uint32_t {

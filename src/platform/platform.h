@@ -255,6 +255,11 @@ String loadText(const String& path, bool* ok = nullptr);
 bool saveText(const String& text, const String& path);
 bool loadBytes(const String& path, std::vector<uint8_t>& out);
 bool saveBytes(const std::vector<uint8_t>& data, const String& path); // same temp + rename
+// Removes the temporary files that interrupted saves left in folder (regular
+// files named *.tmp-*, directly in it). Links are never followed: a folder
+// that is a link is left alone, and nothing below folder is touched.
+// Gives the names removed.
+std::vector<String> removeStaleTempFiles(const String& folder);
 
 // Decodes the pictures (PNG, JPEG, BMP, TGA) and Ogg Vorbis sounds in a folder
 // (and its subfolders when recursive) on worker threads, so that loading them

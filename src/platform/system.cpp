@@ -17,6 +17,17 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef VELMORA_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -237,6 +248,12 @@ String homeDir()
 
 void endProgram(int code)
 {
+#ifdef VELMORA_LEAK_CHECKER
+    // Leaks are looked for while the graphics driver is still loaded: once
+    // unloaded, its own exit leaks show as frames of no module and cannot be
+    // told from ours or suppressed by name.
+    __lsan_do_leak_check();
+#endif
     shutdown();
     std::exit(code);
 }

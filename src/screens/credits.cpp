@@ -1,6 +1,7 @@
 #include "screens/credits.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "core/frame_timer.h"
 #include "core/game_links.h"
 #include "core/txt_file.h"
@@ -65,14 +66,14 @@ void TCredits::setup()
     const auto file = loadConfigFile(u"data/credits.dat");
     if (!file)
         return;
-    const int lines = static_cast<int>(file->getFloat(u"credits::lines"));
-    for (int i = 1; i <= lines; ++i) {
+    const int lines = truncToInt(file->getFloat(u"credits::lines"));
+    for (const int i : file->recordNumbers(u"credits", u"txt", 1, lines)) {
         auto line = std::make_shared<TCreditsTxt>();
-        line->fontN = static_cast<int>(file->getFloat(lineKey(i, u"font")));
+        line->fontN = truncToInt(file->getFloat(lineKey(i, u"font")));
         line->dx = file->getFloat(lineKey(i, u"x")) + 50.f;
         line->dy = file->getFloat(lineKey(i, u"y")) + 50.f;
         line->txt = file->getString(lineKey(i, u"txt"));
-        line->kier = static_cast<int>(file->getFloat(lineKey(i, u"kier")));
+        line->kier = truncToInt(file->getFloat(lineKey(i, u"kier")));
         creditsList.push_back(line);
     }
 }

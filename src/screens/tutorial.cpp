@@ -1,6 +1,7 @@
 #include "screens/tutorial.h"
 
 #include "core/config.h"
+#include "core/num_util.h"
 #include "gui/ekran.h"
 #include "core/frame_timer.h"
 #include "core/game_links.h"
@@ -74,7 +75,7 @@ String hintKey(int hint, const String& rest)
 
 int intValue(const TKDFFile& file, const String& path, int index = 0)
 {
-    return static_cast<int>(file.getFloat(path, index));
+    return truncToInt(file.getFloat(path, index));
 }
 
 // Conditions that hold for one frame only.
@@ -183,7 +184,8 @@ void loadTutorial()
     if (!file)
         return;
     const int count = intValue(*file, u"tutorial::hints");
-    for (int i = 1; i <= count; ++i) {
+    for (const int i : file->recordNumbers(u"tutorial", u"hint", 1, count)) {
+        const String group = u"tutorial::hint" + toStr(i);
         auto h = std::make_shared<TTutorialHint>();
         h->id = intValue(*file, hintKey(i, u"id"));
         const String gfx = file->getString(hintKey(i, u"gfx"));
@@ -192,16 +194,16 @@ void loadTutorial()
         h->dim->x = static_cast<float>(intValue(*file, hintKey(i, u"position"), 0));
         h->dim->y = static_cast<float>(intValue(*file, hintKey(i, u"position"), 1));
         const int lines = intValue(*file, hintKey(i, u"txts"));
-        for (int j = 1; j <= lines; ++j)
+        for (const int j : file->recordNumbers(group, u"txt", 1, lines))
             h->teksty.push_back(file->getString(hintKey(i, u"txt" + toStr(j))));
         const int conds = intValue(*file, hintKey(i, u"conditions"));
-        for (int j = 1; j <= conds; ++j)
+        for (const int j : file->recordNumbers(group, u"cond", 1, conds))
             h->warunki.push_back(TWarunek::createWarunek(*file, i, j));
         const int actions = intValue(*file, hintKey(i, u"actions"));
-        for (int j = 1; j <= actions; ++j)
+        for (const int j : file->recordNumbers(group, u"action", 1, actions))
             h->akcje.push_back(TAkcja::createAkcja(*file, i, j));
         const int arrows = intValue(*file, hintKey(i, u"arrows"));
-        for (int j = 1; j <= arrows; ++j) {
+        for (const int j : file->recordNumbers(group, u"arrow", 1, arrows)) {
             auto arrow = std::make_shared<TArrow>();
             const String key = hintKey(i, u"arrow" + toStr(j));
             arrow->x = file->getFloat(key, 0);

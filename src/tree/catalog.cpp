@@ -39,7 +39,7 @@ ElementDataList loadCatalog(const KindSpec& kind)
     const int n = truncToInt(file->getFloat(g + u"::i"));
     const bool isChain = g == u"lancuchy";
     const bool isLight = g == u"lampki";
-    for (int i = 1; i <= n; ++i) {
+    for (const int i : file->recordNumbers(g, u"obj", 1, n)) {
         const String key = g + u"::obj" + toStr(i) + u"::";
         ElementData rec = kind.make();
         rec->id = truncToInt(file->getFloat(key + u"id"));
@@ -117,7 +117,7 @@ TShopData loadKategorie(const String& path)
     TShopData shop;
     auto file = loadConfigFile(path);
     const int n = truncToInt(file->getFloat(u"kategorie::i"));
-    for (int k = 1; k <= n; ++k) {
+    for (const int k : file->recordNumbers(u"kategorie", u"k", 1, n)) {
         const String key = u"kategorie::k" + toStr(k) + u"::";
         auto cat = std::make_shared<TKategoria>();
         cat->id = truncToInt(file->getFloat(key + u"id"));

@@ -195,6 +195,28 @@ TEST_F(ConfigFileTest, ReadsEntriesIntoTheRootAndEmptyTextAsEmpty)
     EXPECT_TRUE(empty._grupa->_listaWpisow.empty());
 }
 
+// Readers walk the numbered records that exist: entries or subgroups named
+// prefix + k, k without leading zeros, within the bounds, once each, in order.
+TEST_F(ConfigFileTest, RecordNumbersAreTheRecordsThatExist)
+{
+    const TKDFFile f = parsed(u"top3 = \"r\"\nlist {\n\ti = 2000000000\n\tItem7 = \"a\"\n\titem2 = \"b\"\n\titem2 = \"c\"\n"
+                              u"\titem0 = \"z\"\n\titem02 = \"d\"\n\titemx = \"e\"\n\titem = \"f\"\n"
+                              u"\titem99999999999 = \"g\"\n\titem2000000000 = \"h\"\n\titem5 {\n\t\turl = \"s\"\n\t}\n\n}\n");
+    struct Case {
+        const char16_t* group;
+        const char16_t* prefix;
+        int first, last;
+        std::vector<int> numbers;
+    };
+    for (const Case& c : {Case{u"list", u"item", 1, 2000000000, {2, 5, 7, 2000000000}},
+                          Case{u"LIST", u"ITEM", 0, 6, {0, 2, 5}},
+                          Case{u"list", u"item", 1, -3, {}},
+                          Case{u"list", u"other", 1, 9, {}},
+                          Case{u"none", u"item", 1, 9, {}},
+                          Case{u"", u"top", 1, 9, {3}}})
+        EXPECT_EQ(f.recordNumbers(c.group, c.prefix, c.first, c.last), c.numbers) << toUtf8(c.group) << c.last;
+}
+
 TEST_F(ConfigFileTest, UnbalancedBracesLeaveTheFileEmpty)
 {
     TKDFFile f;

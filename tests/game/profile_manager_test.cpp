@@ -189,6 +189,10 @@ TEST_F(ProfileManagerTest, DamagedListFilesNeverCrashNorLeaveTheFolder)
         {"cut", "Profiles {\n\ti = 1\n\tActProfile = \"65-78-78-\"\n" + ann, {}, false, true},
         {"binary", std::string("\x00\xff{\"\n}}", 7), {}, false, true},
         {"huge count", "Profiles {\n\ti = 2000000000\n\tActProfile = \"65-78-78-\"\n" + ann + "}\n\n", {u"Ann"}, true, false},
+        {"huge count and record", "Profiles {\n\ti = 2000000000\n\tActProfile = \"65-78-78-\"\n" + ann +
+             "\tProfile2000000000 = \"Bo\", \"66-79-\"\n}\n\n", {u"Ann", u"Bo"}, true, false},
+        {"count and record beyond any int", "Profiles {\n\ti = 1e30\n\tActProfile = \"65-78-78-\"\n" + ann +
+             "\tProfile99999999999 = \"Bo\", \"66-79-\"\n\tProfile007 = \"Cy\", \"67-89-\"\n}\n\n", {u"Ann"}, true, false},
         {"gaps", "Profiles {\n\ti = 3\n\tActProfile = \"65-78-78-\"\n\tProfile3 = \"Bo\", \"66-79-\"\n" + ann + "}\n\n",
          {u"Ann", u"Bo"}, true, false},
         {"no active", "Profiles {\n\ti = 1\n" + ann + "}\n\n", {u"Ann"}, false, false},
@@ -472,6 +476,31 @@ TEST_F(ProfileManagerTest, RenamedProfilesKeepTheirData)
     EXPECT_EQ(formerBo->name, u"Ann");
     EXPECT_EQ(formerBo->stars, 52);
     EXPECT_FALSE(formerBo->questLevel);
+}
+
+// An entry whose stored ID is not its name's points at the folder its data
+// was read from, through the next saves, the dialog and the next starts.
+TEST_F(ProfileManagerTest, AnEntryKeepsTheFolderItsDataWasReadFrom)
+{
+    for (const char* active : {"55-", "65-78-78-"}) {
+        writeFile(world.profiles() / "55-" / "profile.dat", "profile {\n\tname = \"Ann\"\n\tstars = 42\n}\n\n");
+        writeFile(world.profiles() / "profiles.dat", std::string("Profiles {\n\ti = 1\n\tActProfile = \"") + active +
+                                                         "\"\n\tProfile1 = \"Ann\", \"55-\"\n}\n\n");
+        for (int start = 0; start < 3; ++start) {
+            restart();
+            ASSERT_TRUE(manager->profile) << active << " start " << start;
+            EXPECT_EQ(manager->profile->stars, 42) << active << " start " << start;
+            ASSERT_EQ(listed(), std::vector<String>{u"Ann"});
+            EXPECT_EQ(manager->profiles.front()->url, profilesDir + u"55-/profile.dat");
+            if (start == 1) {
+                manager->prepare();
+                manager->goOK();
+            } else {
+                manager->save();
+            }
+        }
+        EXPECT_FALSE(fs::exists(world.folderOf("Ann") / "profile.dat")) << active;
+    }
 }
 
 TEST_F(ProfileManagerTest, ScrollingShowsFourRows)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace profile_test;
@@ -149,6 +151,68 @@ TEST(ProfileFile, DecorationsThatCannotBeMadeAreDropped)
     const auto chain = std::dynamic_pointer_cast<TLancuch>(profile->all.back());
     ASSERT_TRUE(chain);
     EXPECT_EQ(std::tuple(chain->x1, chain->y1, chain->x2, chain->y2), std::tuple(5.f, 0.f, 0.f, 0.f));
+}
+
+// Counts and record numbers far beyond what a tree holds: only the records
+// that exist are read, at once.
+TEST(ProfileFile, HugeRecordNumbersAreWalkedNotCounted)
+{
+    struct Case {
+        const char* count;
+        const char* lastRecord;
+        std::size_t elements;
+    };
+    for (const Case& c : {Case{"2000000000", "elm2000000000", 2}, Case{"1e30", "elm99999999999", 1},
+                          Case{"-5", "elm2", 0}}) {
+        ProfileWorld world;
+        TreeRecords records;
+        writeFile(world.folderOf("Cy") / "profile.dat",
+                  std::string("profile {\n\tname = \"Cy\"\n\tchoinka {\n\t\ti = ") + c.count +
+                      "\n\t\telm1 = \"3\", \"BOMBKA\", \"1 1\"\n\t\t" + c.lastRecord +
+                      " = \"3\", \"BOMBKA\", \"2 2\"\n\t}\n\n}\n\n");
+        const auto profile = loadProfile(createProfileData(u"Cy", profileIdOf(u"Cy")));
+        EXPECT_EQ(profile->all.size(), c.elements) << c.count;
+    }
+}
+
+// A kill between writing the board and the profile leaves them disagreeing:
+// a board of another level gives way to the profile's level, fresh from its set.
+TEST(ProfileFile, ABoardOfAnotherLevelIsReplacedByTheProfilesLevel)
+{
+    const std::string otherLevelOldStyle = [] {
+        std::string text = levelText(555);
+        return text.insert(text.find('\n') + 1, "\tid = \"QUEST-7\"\n");
+    }();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> board;
+        int clock;
+    };
+    const std::vector<Case> cases = {
+        {"next level's board",
+         [](const fs::path& file) { levelManager->QUEST_loadLevel(1, 2)->save(fromUtf8(file.string())); }, 101},
+        {"its own board in play",
+         [](const fs::path& file) {
+             const auto level = levelManager->QUEST_loadLevel(1, 1);
+             level->czas = 42;
+             level->save(fromUtf8(file.string()));
+         },
+         42},
+        {"an older board of another number",
+         [&](const fs::path& file) { writeFile(file, otherLevelOldStyle); }, 101},
+        {"an older board without a number", [](const fs::path& file) { writeFile(file, levelText(555)); }, 555},
+    };
+    for (const auto& c : cases) {
+        ProfileWorld world;
+        auto profile = newProfile(u"Gus");
+        profile->QUEST_startNew();
+        profile->QUEST_getLevelAndZestaw();
+        ASSERT_TRUE(profile->save());
+        c.board(world.folderOf("Gus") / "questLevel.lvl");
+        const auto back = loadProfile(profileDataOf(*profile));
+        EXPECT_EQ(std::pair(back->nrZestawuQuest, back->nrLeveluQuest), std::pair(1, 1)) << c.what;
+        EXPECT_EQ(levelClock(back->questLevel), c.clock) << c.what;
+    }
 }
 
 // Missing, cut and damaged profile files read as what they still hold; the

@@ -38,6 +38,41 @@ TEST(UserFolders, FirstStartCreatesTheTreeAndTheSecondLeavesItAlone)
     baseDir.clear();
 }
 
+// What interrupted saves left (*.tmp-* files) goes at start-up; nothing else,
+// nothing outside the game's folders, and no link is followed.
+TEST(UserFolders, StartUpRemovesWhatInterruptedSavesLeftAndNothingElse)
+{
+    TempDir home;
+    ScopedEnv env("HOME", home.path().string());
+    createUserFolders();
+    Paths::getPaths();
+    const fs::path base = home.path() / ".Velmora";
+    const fs::path outside = home.path() / "elsewhere";
+    const std::vector<fs::path> stale = {base / "Data" / "settings.dat.tmp-Ab12Cd", base / "Profiles" / "profiles.dat.tmp-x",
+                                         base / "Profiles" / "65-" / "profile.dat.tmp-000001"};
+    const std::vector<fs::path> kept = {base / "Data" / "settings.dat", base / "Profiles" / "65-" / "questLevel.lvl",
+                                        base / "Profiles" / ".tmp-x", base / "Profiles" / "a.tmp-",
+                                        base / "Profiles" / "notes" / "a.tmp-1", base / "b.tmp-1",
+                                        outside / "victim.tmp-1", outside / "target"};
+    for (const auto& file : stale)
+        writeFile(file, "half");
+    for (const auto& file : kept)
+        writeFile(file, "whole");
+    fs::create_directories(base / "Profiles" / "65-" / "sub.tmp-1");
+    fs::create_directory_symlink(outside, base / "Profiles" / "66-");
+    fs::create_symlink(outside / "target", base / "Profiles" / "65-" / "link.tmp-1");
+
+    const auto lines = capturedLines([] { removeInterruptedSaves(); });
+    EXPECT_EQ(lines.size(), stale.size());
+    for (const auto& file : stale)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const auto& file : kept)
+        EXPECT_EQ(readFile(file), "whole") << file;
+    EXPECT_TRUE(fs::is_directory(base / "Profiles" / "65-" / "sub.tmp-1"));
+    EXPECT_TRUE(fs::is_symlink(base / "Profiles" / "65-" / "link.tmp-1"));
+    baseDir.clear();
+}
+
 TEST(UserFolders, AFileInThePlaceOfTheFolderIsLeftAlone)
 {
     TempDir home;

@@ -73,7 +73,7 @@ TEST_F(LevelFile, BoardWrittenAndReadBackKeepsWhatTheWriterStores)
     read(path("board.lvl"), back);
 
     EXPECT_EQ(back->typ, u"MATCH-3");
-    EXPECT_EQ(back->id, 0); // stored as "QUEST-0", read as a number
+    EXPECT_EQ(back->id, 1); // stored as "QUEST-1", read back as its number
     EXPECT_EQ(back->TLevelData::url, u"");
     EXPECT_EQ(back->musicID, u"game1");
     EXPECT_EQ(back->rows, level.rows);
@@ -102,7 +102,7 @@ TEST_F(LevelFile, WriterKeepsTheFileShape)
     ASSERT_TRUE(run.level->save(path("shape.lvl")));
     const String text = plat::loadText(path("shape.lvl"));
     const std::string utf8 = toUtf8(text);
-    EXPECT_EQ(utf8.rfind("Level {\n\tid = \"QUEST-0\"\n\ttyp = \"MATCH-3\"\n\tstarsCollected = 0\n"
+    EXPECT_EQ(utf8.rfind("Level {\n\tid = \"QUEST-1\"\n\ttyp = \"MATCH-3\"\n\tstarsCollected = 0\n"
                          "\tscoreCollected = 0\n\tmusic = \"game1\"\n\tavailableTiles = \"1 2 3 4 5 6\"\n",
                          0),
               0u)

@@ -17,7 +17,11 @@ using namespace quest_test;
 
 constexpr float BOT_FRAME_DELTA = 2.f; // 30 frames a second of game time
 constexpr int THINK_MS = 1500;
+#ifdef VELMORA_SANITIZED
+constexpr int BOT_SEEDS[] = {11}; // under the sanitizers one seed a level keeps the run short
+#else
 constexpr int BOT_SEEDS[] = {11, 22, 33};
+#endif
 
 struct BotResult {
     bool won = false;

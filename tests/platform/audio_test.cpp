@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,6 +136,29 @@ TEST(Sounds, OggDecodedWholeOrStreamed)
     ASSERT_TRUE(pcm);
     EXPECT_EQ(pcm->channels, 2);
     EXPECT_EQ(pcm->frames(), 5512u);
+}
+
+// One of our sounds with its last page claiming 2^62 frames (granule position
+// rewritten, page checksum fixed): it loads as what it really holds.
+TEST(Sounds, AnOggClaimingAHugeLengthLoadsWhatItHolds)
+{
+    const std::string crafted = VELMORA_SOURCE_DIR "/tests/fuzz/seeds/ogg/huge_length.ogg";
+    const std::string original = VELMORA_SOURCE_DIR "/game/sfx/cross-long2.ogg";
+    const auto info = plat::detail::probeOgg(crafted);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->frames, 1LL << 62);
+    const auto pcm = plat::detail::decodeOgg(crafted);
+    const auto real = plat::detail::decodeOgg(original);
+    ASSERT_TRUE(pcm && real);
+    // The same samples; only the end is no longer trimmed to the claimed length.
+    ASSERT_GE(pcm->samples.size(), real->samples.size());
+    EXPECT_LT(pcm->frames(), real->frames() + 4096);
+    EXPECT_TRUE(std::equal(real->samples.begin(), real->samples.end(), pcm->samples.begin()));
+    const plat::Sound effect = plat::loadSound(fromUtf8(crafted));
+    const plat::Sound music = plat::loadSound(fromUtf8(crafted), true);
+    ASSERT_TRUE(effect && music);
+    EXPECT_GE(plat::soundLength(effect), plat::soundLength(plat::loadSound(fromUtf8(original))));
+    EXPECT_GT(plat::soundLength(music), 0);
 }
 
 // Without a device (the headless backend) channels keep time by the clock.

@@ -261,6 +261,9 @@ TEST_F(ImageFiles, BrokenFilesGiveNoImage)
     }
     std::vector<uint8_t> hugeBmp = bmp;
     hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = 0x7F; // width far beyond the bytes
+    std::vector<uint8_t> hugeTga = tga;
+    hugeTga[12] = hugeTga[14] = 0x80;
+    hugeTga[13] = hugeTga[15] = 0x3E; // 16000 x 16000 claimed by a few bytes
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -270,6 +273,7 @@ TEST_F(ImageFiles, BrokenFilesGiveNoImage)
         {"cut.bmp", {bmp.begin(), bmp.begin() + 60}},
         {"huge.bmp", hugeBmp},
         {"cut.tga", {tga.begin(), tga.end() - 3}},
+        {"huge.tga", hugeTga},
         {"cut.jpg", {std::begin(kRedJpeg), std::begin(kRedJpeg) + 100}},
         {"text.tga", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', 0, 0, 0, 0, 0, 0, 0}},
     };

@@ -139,10 +139,11 @@ TEST_F(TutorialTest, MissingOrCutScriptGivesWhatItCan)
     EXPECT_TRUE(tutorialHints.empty());
     tutorialHints.clear();
     load("tutorial {\n hints = 3\n hint1 {\n  id = 1\n  txts = 3\n  txt1 = \"only\"\n }\n}\n");
-    ASSERT_EQ(tutorialHints.size(), 3u); // the count says three; what is missing reads empty
-    EXPECT_EQ(tutorialHints.front()->teksty, (std::vector<String>{u"only", u"", u""}));
-    EXPECT_EQ(tutorialHints.back()->id, 0);
-    EXPECT_TRUE(tutorialHints.back()->warunki.empty());
+    // The counts say three; only the records that exist are read.
+    ASSERT_EQ(tutorialHints.size(), 1u);
+    EXPECT_EQ(tutorialHints.front()->teksty, (std::vector<String>{u"only"}));
+    EXPECT_EQ(tutorialHints.front()->id, 1);
+    EXPECT_TRUE(tutorialHints.front()->warunki.empty());
 }
 
 // The profile stores flags by place and restores them by id: the shipped

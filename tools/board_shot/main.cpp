@@ -106,6 +106,5 @@ int main(int argc, char** argv)
         }
         plat::flip();
     }
-    plat::shutdown();
-    return 0;
+    plat::endProgram(0); // shuts the platform down, as the game does
 }
