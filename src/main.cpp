@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "game/app.h"
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 
 #include "core/config.h"
 #include "core/frame_timer.h"
+#include "core/game_links.h"
 #include "core/num_util.h"
-#include "core/options.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ void TSoundData::playMe()
         if (slot && plat::channelPlaying(slot))
             continue;
         slot = plat::playSound(snd);
-        plat::setChannelVolume(slot, options->soundVolFloat());
+        plat::setChannelVolume(slot, gameLink::soundVolume());
         return;
     }
 }
@@ -133,14 +133,14 @@ void TGlobalSnd::playMySound(const String& id)
 {
     if (onPlay)
         onPlay(id);
-    if (options->soundVol == 0 || id.empty())
+    if (gameLink::soundVolume() == 0.f || id.empty())
         return;
     playMySound(getSoundData(id));
 }
 
 void TGlobalSnd::playMySound(const SoundData& sound)
 {
-    if (options->soundVol == 0 || !sound)
+    if (gameLink::soundVolume() == 0.f || !sound)
         return;
     sound->playMe();
 }
@@ -254,14 +254,14 @@ void TGlobalSnd::update()
     oldPer = std::max(0.f, oldPer - 0.05f * frameDelta);
     if (oldMusicCHN && plat::channelPlaying(oldMusicCHN)) {
         if (oldPer != 0.f) {
-            plat::setChannelVolume(oldMusicCHN, options->musicVolFloat() * oldPer);
+            plat::setChannelVolume(oldMusicCHN, gameLink::musicVolume() * oldPer);
         } else {
             plat::stopChannel(oldMusicCHN);
             oldMusicCHN.reset();
         }
     }
     if (newMusicCHN && plat::channelPlaying(newMusicCHN))
-        plat::setChannelVolume(newMusicCHN, options->musicVolFloat() * newPer);
+        plat::setChannelVolume(newMusicCHN, gameLink::musicVolume() * newPer);
     for (const auto& sound : sounds)
         sound->update();
 }

@@ -4,7 +4,7 @@
 // come from the settings at every play and every frame. Ids compare without case.
 #pragma once
 
-#include "core/ekran.h"
+#include "platform/platform.h"
 
 #include <array>
 #include <functional>
@@ -34,7 +34,7 @@ public:
 using SoundData = std::shared_ptr<TSoundData>;
 using MusicData = std::shared_ptr<TMusicData>;
 
-class TGlobalSnd : public TEkran {
+class TGlobalSnd {
 public:
     std::vector<MusicData> musics; // load order
     std::vector<SoundData> sounds; // file order; empty until setup
@@ -49,7 +49,9 @@ public:
     // Test seam: sees every effect id asked for by name, before the volume test.
     std::function<void(const String&)> onPlay;
 
-    void setup() override;
+    virtual ~TGlobalSnd() = default;
+
+    virtual void setup();
     // Appends music track n of the sound list (an empty entry when it is not declared).
     void loadMusicPart(int n);
     void _setupMusic();
@@ -81,7 +83,7 @@ public:
     // 1 when there is no current track channel or it has stopped; prints why.
     int mustPlayNewMusic();
     // Advances the cross-fade and frees finished effect slots.
-    void update() override;
+    virtual void update();
 };
 
 extern std::shared_ptr<TGlobalSnd> globalSnd;

@@ -1,11 +1,11 @@
 #include "fx/particles.h"
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "core/frame_timer.h"
+#include "core/game_links.h"
 #include "core/num_util.h"
 #include "fx/list_walk.h"
 #include "gui/gui_object.h"
-#include "match3/main_game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 
 ParticleList particles = std::make_shared<TParticleList>();
 ParticleList auxParticles = std::make_shared<TParticleList>();
+ParticleLinks particleLinks;
 int particlesOn = 1;
 std::array<plat::Image, 50> particleImages;
 std::array<plat::Image, 2> glowImages;
@@ -56,12 +57,12 @@ const ParticleList& orDefault(const ParticleList& list)
 // The level screen's own lists; the default list when there is none.
 ParticleList levelTextParticles()
 {
-    return mainGame && mainGame->textParticles ? mainGame->textParticles : particles;
+    return orDefault(callLink(particleLinks.levelTextParticles));
 }
 
 ParticleList levelChainParticles()
 {
-    return mainGame && mainGame->chainParticles ? mainGame->chainParticles : particles;
+    return orDefault(callLink(particleLinks.levelChainParticles));
 }
 
 template <class T>

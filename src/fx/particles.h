@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 #include <array>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -121,6 +122,15 @@ extern ParticleList auxParticles; // the default list of updateParticlesAlways
 extern int particlesOn;           // 0 freezes and hides every list
 extern std::array<plat::Image, 50> particleImages;
 extern std::array<plat::Image, 2> glowImages;
+
+// The level screen's own banner and chain lists, from the board above; the
+// game layer fills these in at start-up. An empty link or a null list means
+// the default list.
+struct ParticleLinks {
+    std::function<ParticleList()> levelTextParticles;
+    std::function<ParticleList()> levelChainParticles;
+};
+extern ParticleLinks particleLinks;
 
 // Spawners: each returns the new particle. While particlesOn is 0 they return a
 // default particle that is in no list, so callers may still set fields on it.

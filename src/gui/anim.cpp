@@ -1,6 +1,6 @@
 #include "gui/anim.h"
 
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "gui/bmfont.h"
 
 #include "core/txt_file.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "gui/button.h"
 
 #include "core/frame_timer.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "gui/text.h"
 #include "gui/vex_font.h"
 

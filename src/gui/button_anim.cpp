@@ -1,7 +1,7 @@
 // The ANIM_BUTTON's animation table, its schema and its state machine.
 #include "gui/button.h"
 
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "gui/button.h"
 #include "gui/gui_selector.h"
 #include "gui/menu_bar.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "gui/text.h"
 #include "gui/theme.h"
 #include "gui/vex_font.h"

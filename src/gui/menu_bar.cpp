@@ -2,7 +2,7 @@
 
 #include "core/frame_timer.h"
 #include "gui/mouse.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "gui/theme.h"
 #include "gui/vex_font.h"
 

@@ -1,6 +1,6 @@
 #include "gui/mouse.h"
 
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <cstdlib>
 

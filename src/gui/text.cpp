@@ -1,7 +1,7 @@
 #include "gui/text.h"
 
 #include "core/txt_file.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "gui/vex_font.h"
 
 #include <vector>

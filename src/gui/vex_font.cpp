@@ -1,7 +1,7 @@
 #include "gui/vex_font.h"
 
 #include "gui/gui_object.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <vector>
 

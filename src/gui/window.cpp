@@ -1,7 +1,7 @@
 #include "gui/window.h"
 
-#include "core/program.h"
-#include "gui/strings.h"
+#include "core/game_links.h"
+#include "core/strings.h"
 #include "gui/theme.h"
 #include "platform/platform.h"
 

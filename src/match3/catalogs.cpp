@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/num_util.h"
 #include "gui/gui_object.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "match3/editor.h"
 
-#include "core/options.h"
-#include "core/program.h"
+#include "core/game_links.h"
 #include "core/txt_file.h"
 #include "fx/sople.h"
 #include "gui/gui.h"
@@ -568,7 +567,7 @@ void TEditor::_drawInfo()
 
 void TEditor::_drawDEBUG()
 {
-    if (!options || !options->debugMode || !level)
+    if (!gameLink::debugMode() || !level)
         return;
     plat::setAlpha(1);
     plat::setColor(255, 255, 0);

@@ -5,7 +5,7 @@
 // "exit" button, which ends the process.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "match3/level.h"
 
 #include <memory>

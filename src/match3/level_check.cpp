@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/num_util.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "match3/level.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "core/config.h"
 #include "core/num_util.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // refill. A target is reserved the moment a flight starts, so no two flights
 // ever head for one cell; the scan order (bottom row up, left to right, fall
 // before slide, down-right before down-left) decides contested cells.
+#include "match3/board_links.h"
 #include "match3/flying_tile.h"
 #include "match3/level.h"
-#include "screens/tutorial.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +49,7 @@ void TLevel::_updateTiles()
                 cell->_zajete = 1;
         }
     // A tutorial hint on screen holds the board still and ignores the mouse.
-    if (activeHint && activeHint->a != 0.f) {
+    if (callLink(boardLinks.hintShown)) {
         over = nullptr;
         clicked = nullptr;
         return;
@@ -150,7 +150,7 @@ TileDataPtr TLevel::getRandomTile() const
 void TLevel::_updateTilesOver()
 {
     over = nullptr;
-    if (hold != 0 || (activeHint && activeHint->a != 0.f))
+    if (hold != 0 || callLink(boardLinks.hintShown))
         return;
     for (int r = rows - 1; r >= 0; --r)
         for (int c = 0; c < cols; ++c) {

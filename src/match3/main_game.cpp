@@ -3,21 +3,18 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
 #include "gui/bmfont.h"
 #include "gui/gui.h"
 #include "gui/gui_object.h"
+#include "match3/board_links.h"
 #include "match3/flying_tile.h"
 #include "match3/level.h"
 #include "match3/match3_game.h"
 #include "match3/tile_match.h"
-#include "screens/in_game_menu.h"
-#include "screens/lose_screen.h"
-#include "screens/tutorial.h"
-#include "screens/win_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,44 +31,42 @@ constexpr int keyP = plat::key::A + ('P' - 'A');
 constexpr int keyW = plat::key::A + ('W' - 'A');
 constexpr int keyF2 = plat::key::F1 + 1;
 
-// The level screen's contacts with the tutorial hints.
+// The level screen's contacts with the tutorial hints (see boardLinks).
 void levelTutorialUpdate(TMainGame& s)
 {
-    updateTutorial(&s);
+    callLink(boardLinks.tutorialUpdate, s);
 }
 
 void levelTutorialDraw(TMainGame& s)
 {
-    drawTutorial(&s);
+    callLink(boardLinks.tutorialDraw, s);
 }
 
 // When the level is won or lost its hint fades out; leaving the screen then
-// drops it (leaveTutorialScreen), so it never follows the player to the next one.
+// drops it, so it never follows the player to the next one.
 void levelTutorialKillHint()
 {
-    if (activeHint)
-        activeHint->kill();
+    callLink(boardLinks.tutorialKillHint);
 }
 
 // Once the level is over its hint only fades out: the screens shown over the board
 // draw it but never run the level's tutorial update, so it would hang there frozen.
 void levelTutorialFadeOut()
 {
-    if (activeHint && activeHint->goKill) {
-        const HintPtr hint = activeHint; // update clears activeHint at the end
-        hint->update();
-    }
+    callLink(boardLinks.tutorialFadeOut);
 }
 
 // Without an active profile the level plays in the timed mode.
 int profileMode()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->mode : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->mode : 0;
 }
 
 int profileLevelNumber()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->nrLeveluQuest : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->nrLeveluQuest : 0;
 }
 
 // The developer keys need an entry "cheats.txt" (file or folder) in the working folder.
@@ -272,7 +267,7 @@ String TMainGame::mainLoop()
             toExit = 1;
     } while (toExit == 0);
     finish();
-    leaveTutorialScreen();
+    callLink(boardLinks.tutorialLeaveScreen);
     return wynik;
 }
 
@@ -365,8 +360,7 @@ void TMainGame::_STATE_Win()
 {
     tileMatch->resetFull();
     if (plat::millisecs() > pomCzas) {
-        if (winScreen)
-            winScreen->mainLoop();
+        callLink(boardLinks.runWinScreen);
         state = u"WIN-INFO";
     }
 }
@@ -434,7 +428,7 @@ void TMainGame::_updateCzas()
         return;
     const int now = plat::millisecs();
     // While a hint holds the board the clock waits too: reading costs no time.
-    if (hintHoldsBoard()) {
+    if (callLink(boardLinks.hintShown)) {
         if (_clockHeldLeft < 0)
             _clockHeldLeft = std::max(0, time - now);
         time = now + _clockHeldLeft;
@@ -535,19 +529,15 @@ void TMainGame::_startWinBanner()
 void TMainGame::LOSE()
 {
     tileMatch->reset();
-    if (loseScreen)
-        state = loseScreen->mainLoop();
+    callLink(boardLinks.runLoseScreen, state);
 }
 
 // ---------------------------------------------------------------- controls
 
 void TMainGame::goMENU()
 {
-    if (profileManager)
-        profileManager->save();
-    if (!inGameMenu)
-        return;
-    const String answer = upper(inGameMenu->mainLoop());
+    gameLink::saveProfiles();
+    const String answer = upper(callLink(boardLinks.runInGameMenu));
     if (answer == u"RESTART")
         state = u"RESTART";
     else if (answer == u"MAIN-MENU")

@@ -4,7 +4,7 @@
 // background of its dialogs, which call draw and _updateFromOtherScreen.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "fx/particles.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/num_util.h"
 #include "core/frame_timer.h"
-#include "core/program.h"
+#include "core/game_links.h"
 #include "core/txt_file.h"
 #include "fx/snow.h"
 #include "gui/bmfont.h"

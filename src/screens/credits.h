@@ -3,7 +3,7 @@
 // fades it all out. The main menu opens it after it has been idle.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "screens/delete_profile.h"
 
-#include "core/program.h"
+#include "core/game_links.h"
 #include "fx/snow.h"
 #include "gui/gui.h"
 #include "screens/main_menu.h"

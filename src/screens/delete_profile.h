@@ -3,7 +3,7 @@
 // it has faded out again.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "screens/enter_text.h"
 
-#include "core/program.h"
+#include "core/game_links.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
 #include "gui/gui.h"

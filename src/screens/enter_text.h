@@ -6,7 +6,7 @@
 // check refuses keeps the entry open with the check's message under it.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "screens/in_game_menu.h"
 
-#include "core/options.h"
-#include "core/program.h"
+#include "core/game_links.h"
 #include "gui/gui.h"
 #include "match3/main_game.h"
 
@@ -94,6 +93,5 @@ void TInGameMenu::_controlKEYBOARD()
 
 void TInGameMenu::goOptions()
 {
-    if (options)
-        options->mainLoop(this);
+    gameLink::runSettings(this);
 }

@@ -2,7 +2,7 @@
 // dialog, or back to the main menu. The board keeps animating behind it.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "screens/logo_intro.h"
 
 #include "core/frame_timer.h"
-#include "core/options.h"
+#include "core/game_links.h"
 #include "gui/mouse.h"
 
 #include <algorithm>
@@ -309,11 +309,11 @@ void loadIntroSound()
 
 void setIntroVolume()
 {
-    if (!options || options->musicVol <= 0 || !introSound)
+    if (gameLink::musicVolume() <= 0.f || !introSound)
         return;
     introChannel = plat::playSound(introSound);
     if (introChannel)
-        plat::setChannelVolume(introChannel, 0.2f * options->musicVolFloat());
+        plat::setChannelVolume(introChannel, 0.2f * gameLink::musicVolume());
 }
 
 void stopIntroSound()

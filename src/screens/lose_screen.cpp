@@ -1,6 +1,6 @@
 #include "screens/lose_screen.h"
 
-#include "core/program.h"
+#include "core/game_links.h"
 #include "fx/particles.h"
 #include "gui/gui.h"
 #include "match3/main_game.h"

@@ -2,7 +2,7 @@
 // almost three seconds it offers to restart the level or go to the main menu.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

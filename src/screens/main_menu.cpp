@@ -2,7 +2,7 @@
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/program.h"
+#include "core/game_links.h"
 #include "core/txt_file.h"
 #include "fx/snow.h"
 #include "gui/button.h"

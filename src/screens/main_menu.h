@@ -5,7 +5,7 @@
 // its stars falling through _updateAnims / _updateFromOtherScreen.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "fx/particles.h"
 
 #include <array>

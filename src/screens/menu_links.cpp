@@ -1,7 +1,7 @@
 #include "screens/menu_links.h"
 
-#include "core/options.h"
-#include "core/profile_manager.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "tree/tree_screen.h"
 #include "gui/bmfont.h"
 #include "gui/window.h"
@@ -12,52 +12,44 @@ namespace menuLinks {
 
 bool hasProfile()
 {
-    return profileManager && profileManager->profile;
+    return gameLink::activeProfile() != nullptr;
 }
 
 String profileName()
 {
-    return hasProfile() ? profileManager->profile->name : String();
+    return gameLink::profileName();
 }
 
 int canResumeQuest()
 {
-    if (!hasProfile())
-        return 0;
-    // A quest whose board could not be loaded is resumed too (which reports the
-    // level that cannot be played): a new quest would wipe the player's progress.
-    const TProfile& profile = *profileManager->profile;
-    return profile.canResumeQuest() != 0 || profile.hasQuestProgress() ? 1 : 0;
+    return gameLink::canResumeQuest();
 }
 
 void setProfileMode(int mode)
 {
-    if (hasProfile())
-        profileManager->profile->mode = mode;
+    if (const auto profile = gameLink::activeProfile())
+        profile->mode = mode;
 }
 
 void createNewProfile()
 {
-    if (profileManager)
-        profileManager->createNewProfile();
+    gameLink::createNewProfile();
 }
 
 void runProfileManager()
 {
-    if (profileManager)
-        profileManager->mainLoop();
+    gameLink::runProfileManager();
 }
 
 void saveProfiles()
 {
-    if (profileManager)
-        profileManager->save();
+    gameLink::saveProfiles();
 }
 
 std::shared_ptr<TBMFont> profileFont()
 {
-    if (profileManager && profileManager->ProfileFont)
-        return profileManager->ProfileFont;
+    if (auto font = gameLink::profileFont())
+        return font;
     static const std::shared_ptr<TBMFont> font = TBMFont::Create(u"gfx/fonts/", u"whitesmall_22.fnt");
     return font;
 }
@@ -82,8 +74,7 @@ void updateTreeScene()
 
 void runSettings(TEkran* behind)
 {
-    if (options)
-        options->mainLoop(behind);
+    gameLink::runSettings(behind);
 }
 
 void runCredits()

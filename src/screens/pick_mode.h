@@ -4,7 +4,7 @@
 // it is open.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // timer and the mouse, so no quit check runs while it is open.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

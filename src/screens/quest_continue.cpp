@@ -1,6 +1,6 @@
 #include "screens/quest_continue.h"
 
-#include "core/program.h"
+#include "core/game_links.h"
 #include "fx/particles.h"
 #include "gui/gui.h"
 

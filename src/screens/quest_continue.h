@@ -2,7 +2,7 @@
 // No state opens it: the main menu decides on its own.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 
 #include <memory>
 

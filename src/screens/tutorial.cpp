@@ -2,10 +2,10 @@
 
 #include "core/config.h"
 #include "core/num_util.h"
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "core/frame_timer.h"
-#include "core/profile.h"
-#include "core/profile_manager.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "gui/bmfont.h"
@@ -54,7 +54,8 @@ TLevel* board()
 
 int questLevel()
 {
-    return profileManager && profileManager->profile ? profileManager->profile->nrLeveluQuest : 0;
+    const auto profile = gameLink::activeProfile();
+    return profile ? profile->nrLeveluQuest : 0;
 }
 
 bool isLevelScreen(const TEkran* screen)
@@ -127,7 +128,10 @@ bool conditionHolds(const TWarunek& w, const TEkran* screen)
     if (n == u"BONUS_SHOWED")
         return mainGame && mainGame->isBonus(toInt(w.param)) != 0;
     if (n == u"CLOCK_SHOWN")
-        return !profileManager || !profileManager->profile || profileManager->profile->mode == 0;
+    {
+        const auto profile = gameLink::activeProfile();
+        return !profile || profile->mode == 0;
+    }
     if (n == u"ANY_BONUS_HINT_EXECUTED") {
         for (const HintPtr& h : tutorialHints) {
             if (!h->wykonany)

@@ -2,8 +2,8 @@
 
 #include "core/frame_timer.h"
 #include "core/num_util.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/snow.h"
@@ -21,9 +21,9 @@ namespace {
 constexpr int font1Step = 16;
 constexpr int font2Step = 20;
 
-TProfile* activeProfile()
+TProfileProgress* activeProfile()
 {
-    return profileManager && profileManager->profile ? profileManager->profile.get() : nullptr;
+    return gameLink::activeProfile().get();
 }
 
 std::shared_ptr<TBMFont> loadSummaryFont(const String& file, const plat::Image& texture)
@@ -78,8 +78,7 @@ void TWinScreen::creditReward(const TStarReward& r) const
 {
     // The profile moves on to the next level here too: a quit during the
     // summary then saves the stars together with the move.
-    if (TProfile* p = activeProfile())
-        p->QUEST_levelWon(r.earned, mainGame ? mainGame->punktyZebrane : 0);
+    gameLink::levelWon(r.earned, mainGame ? mainGame->punktyZebrane : 0);
 }
 
 std::shared_ptr<TRGB> TWinScreen::randomRGB() const
@@ -151,7 +150,7 @@ void TWinScreen::createTextsRelaxed()
 void TWinScreen::createTexts()
 {
     flyTexts = std::make_shared<TFlyTextList>();
-    const TProfile* p = activeProfile();
+    const TProfileProgress* p = activeProfile();
     if (!p || p->mode == 0)
         createTextsNormal();
     else

@@ -5,7 +5,7 @@
 // when the last one has gone.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "fx/particles.h"
 
 #include <array>

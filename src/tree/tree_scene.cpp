@@ -4,7 +4,7 @@
 #include "tree/tree_screen.h"
 
 #include "core/frame_timer.h"
-#include "core/profile.h"
+#include "core/profile_progress.h"
 #include "fx/santa.h"
 #include "fx/snow.h"
 #include "gui/mouse.h"

@@ -3,9 +3,8 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "core/profile.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "core/game_links.h"
+#include "core/profile_progress.h"
 #include "core/txt_file.h"
 #include "fx/fly_text.h"
 #include "fx/santa.h"
@@ -20,6 +19,7 @@
 #include <cmath>
 
 std::shared_ptr<TTreeScreen> treeScreen;
+TreeLinks treeLinks;
 
 namespace {
 
@@ -36,9 +36,9 @@ plat::Image loadMid(const String& path)
 
 } // namespace
 
-std::shared_ptr<TProfile> activeTreeProfile()
+std::shared_ptr<TProfileProgress> activeTreeProfile()
 {
-    return profileManager ? profileManager->profile : nullptr;
+    return gameLink::activeProfile();
 }
 
 float treeActS()
@@ -280,8 +280,7 @@ void TTreeScreen::goExit()
     wynik = u"MAIN-GAME";
     settleForSave();
     treeTutorialKillHint();
-    if (profileManager)
-        profileManager->save();
+    gameLink::saveProfiles();
 }
 
 void TTreeScreen::settleForSave()

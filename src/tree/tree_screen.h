@@ -5,7 +5,7 @@
 // selected category and the page persist across visits.
 #pragma once
 
-#include "core/ekran.h"
+#include "gui/ekran.h"
 #include "fx/particles.h"
 #include "tree/catalog.h"
 #include "tree/elements.h"
@@ -16,7 +16,7 @@
 
 class TBMFont;
 class TSanta;
-class TProfile;
+class TProfileProgress;
 
 class TTreeScreen : public TEkran {
 public:
@@ -144,6 +144,6 @@ public:
 extern std::shared_ptr<TTreeScreen> treeScreen;
 
 // The active profile, or null.
-std::shared_ptr<TProfile> activeTreeProfile();
+std::shared_ptr<TProfileProgress> activeTreeProfile();
 // The tree screen's draw factor of held things: 1 without a tree screen.
 float treeActS();

@@ -5,7 +5,7 @@
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
 #include "core/num_util.h"
-#include "core/profile.h"
+#include "core/profile_progress.h"
 #include "gui/gui.h"
 #include "gui/gui_object.h"
 #include "gui/mouse.h"

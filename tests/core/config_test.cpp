@@ -1,6 +1,6 @@
 #include "core/config.h"
 
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/user_dir.h"
-#include "spine_support.h"
+#include "../game/spine_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/options.h"
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/theme.h"

@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "game/program.h"
 #include "gui/theme.h"
 #include "gui/window.h"
 #include "gui_fixture.h"

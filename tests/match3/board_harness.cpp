@@ -2,7 +2,8 @@
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/links.h"
+#include "game/options.h"
 #include "fx/particles.h"
 #include "gui/mouse.h"
 #include "match3/main_game.h"
@@ -206,6 +207,7 @@ BoardRun::BoardRun(int seed)
     mainGame->tileMatch = std::make_shared<TTileMatch>();
     globalSnd = std::make_shared<TGlobalSnd>();
     globalSnd->onPlay = [this](const String& id) { sounds.push_back(id); };
+    installGameLinks();
     options = std::make_shared<TOptions>();
     plat::headless::releaseButton(1);
     plat::headless::setMouse(0, 0);

@@ -5,7 +5,7 @@
 
 #include "core/config.h"
 #include "gui/gui_object.h"
-#include "gui/strings.h"
+#include "core/strings.h"
 #include "platform/temp_folder.h"
 
 #include <fstream>

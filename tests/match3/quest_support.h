@@ -6,7 +6,7 @@
 
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/options.h"
 #include "core/config.h"
 #include "fx/particles.h"
 #include "fx/snow.h"

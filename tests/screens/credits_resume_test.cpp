@@ -9,7 +9,7 @@
 #include "screens/logo_intro.h"
 #include "screens/quest_continue.h"
 
-#include "../core/spine_support.h"
+#include "../game/spine_support.h"
 
 #include <gtest/gtest.h>
 

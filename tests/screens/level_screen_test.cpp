@@ -3,8 +3,8 @@
 // input; one step of the script runs at every flip.
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
-#include "core/profile_manager.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
 #include "fx/fly_text.h"
 #include "gui/button.h"
 #include "gui/gui_object.h"
@@ -19,7 +19,7 @@
 #include "screens/tutorial.h"
 #include "screens/win_screen.h"
 
-#include "../core/spine_support.h"
+#include "../game/spine_support.h"
 #include "../match3/board_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The main menu and its small dialogs, run in the headless backend with
 // scripted input: one step of the script runs at every flip.
 #include "core/frame_timer.h"
-#include "core/profile_manager.h"
+#include "game/profile_manager.h"
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"

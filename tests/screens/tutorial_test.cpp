@@ -1,8 +1,8 @@
 // Tutorial hints: reading the script, conditions, actions, killers and arrows,
 // driven with the fake clock against a small fixture board.
 #include "core/frame_timer.h"
-#include "core/profile_links.h"
-#include "core/profile_manager.h"
+#include "game/profile_links.h"
+#include "game/profile_manager.h"
 #include "gui/button.h"
 #include "gui/gui_object.h"
 #include "gui/mouse.h"
@@ -14,7 +14,7 @@
 #include "screens/tutorial.h"
 #include "tree/tree_tutorial.h"
 
-#include "../core/spine_support.h"
+#include "../game/spine_support.h"
 #include "../match3/board_harness.h"
 
 #include <gtest/gtest.h>

@@ -17,9 +17,9 @@
 // starts in; --shots saves each scene's last frame as DIR/<scene>.png.
 // It prints, it never judges: no number makes it fail.
 #include "core/frame_timer.h"
-#include "core/options.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
+#include "game/program.h"
 #include "fx/santa.h"
 #include "gui/bmfont.h"
 #include "core/user_dir.h"

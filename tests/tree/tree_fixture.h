@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/frame_timer.h"
-#include "core/profile.h"
-#include "core/profile_manager.h"
+#include "game/profile.h"
+#include "game/profile_manager.h"
 #include "fx/particles.h"
 #include "fx/snow.h"
 #include "gui/mouse.h"

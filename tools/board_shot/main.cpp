@@ -5,7 +5,8 @@
 // Exit code 0 when the picture was saved.
 #include "core/frame_timer.h"
 #include "core/global_snd.h"
-#include "core/options.h"
+#include "game/links.h"
+#include "game/options.h"
 #include "fx/particles.h"
 #include "fx/snow.h"
 #include "fx/sople.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         std::cerr << "board_shot: no window" << std::endl;
         return 1;
     }
+    installGameLinks();
     options = std::make_shared<TOptions>();
     globalSnd = std::make_shared<TGlobalSnd>();
     mainGame = std::make_shared<TMainGame>();

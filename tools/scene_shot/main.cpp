@@ -10,9 +10,9 @@
 //   board S L     level L of quest set S with one cell hovered, one selected
 // Exit code 0 when the picture was saved.
 #include "core/global_snd.h"
-#include "core/options.h"
-#include "core/profile_manager.h"
-#include "core/program.h"
+#include "game/options.h"
+#include "game/profile_manager.h"
+#include "game/program.h"
 #include "core/user_dir.h"
 #include "gui/bmfont.h"
 #include "gui/mouse.h"

@@ -1,0 +1,3 @@
+#include "match3/board_links.h"
+
+BoardLinks boardLinks;
