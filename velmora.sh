@@ -35,6 +35,8 @@ install_missing() {
 build() {
     local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
     [[ "${CI:-}" == "true" ]] && options+=(-DVELMORA_WERROR=ON)
+    # CMake refuses a cache made for another checkout (a clone elsewhere built here before).
+    grep -qxsF "CMAKE_HOME_DIRECTORY:INTERNAL=$SRC" "$BUILD/CMakeCache.txt" || rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
     cmake -S "$SRC" -B "$BUILD" "${options[@]}"
     cmake --build "$BUILD" -j"$JOBS"
 }
