@@ -181,7 +181,7 @@ void headlessFlip();
 
 struct Vertex {
     float x, y; // picture pixels
-    float u, v; // texels; divided by the texture size in the shader
+    float u, v; // texels; the renderer turns them into texture coordinates
     uint32_t rgba;
 };
 

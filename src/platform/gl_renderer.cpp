@@ -32,12 +32,11 @@ enum ProgramKind { PLAIN, MASK, SHADE, PROGRAMS };
 
 struct Program {
     GLuint id = 0;
-    GLint uScreen = -1, uTexSize = -1;
+    GLint uScreen = -1;
 };
 
 struct Batch {
     GLuint texture = 0;
-    int texW = 1, texH = 1;
     int blend = -1;
     int vp[4] = {0, 0, 0, 0};
     size_t first = 0, count = 0; // in the frame's vertices, once drawn
@@ -110,14 +109,13 @@ Renderer& rd = *new Renderer;
 
 const char* const kVertexBody = R"(
 uniform vec2 screen;
-uniform vec2 texSize;
 IN vec2 pos;
 IN vec2 uv;
 IN vec4 colour;
 OUT vec2 vUv;
 OUT vec4 vColour;
 void main() {
-    vUv = uv / texSize;
+    vUv = uv;
     vColour = colour;
     gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0);
 }
@@ -185,7 +183,6 @@ bool buildProgram(ProgramKind kind)
         return false;
     glUseProgram(p.id);
     p.uScreen = glGetUniformLocation(p.id, "screen");
-    p.uTexSize = glGetUniformLocation(p.id, "texSize");
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
     return true;
 }
@@ -279,7 +276,6 @@ void drawBatch(const Batch& b)
         glBindTexture(GL_TEXTURE_2D, tex);
         rd.appliedTexture = tex;
     }
-    glUniform2f(rd.programs[prog].uTexSize, static_cast<float>(b.texW), static_cast<float>(b.texH));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
 }
 
@@ -749,6 +745,19 @@ bool largeDraw(const Vertex* v, int count)
     return (x1 - x0) * (y1 - y0) >= 128.f * 128.f;
 }
 
+// Texel coordinates to texture coordinates here, not in the vertex shader: a
+// uniform per texture would make the driver take new constants at every batch.
+void appendVertices(std::vector<Vertex>& out, const Vertex* v, int count, int texW, int texH)
+{
+    const float w = static_cast<float>(texW), h = static_cast<float>(texH);
+    for (int i = 0; i < count; ++i) {
+        Vertex t = v[i];
+        t.u /= w;
+        t.v /= h;
+        out.push_back(t);
+    }
+}
+
 } // namespace
 
 void releaseImage(TImage& img)
@@ -784,8 +793,6 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         blend = SOLIDBLEND;
     Batch d;
     d.texture = texture;
-    d.texW = texW;
-    d.texH = texH;
     d.blend = blend;
     d.vp[0] = st.vpX;
     d.vp[1] = st.vpY;
@@ -804,7 +811,7 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
         Batch& p = rd.pending[n - 1 - k];
         if (p.sameKind(d)) {
-            p.v.insert(p.v.end(), v, v + count);
+            appendVertices(p.v, v, count, texW, texH);
             p.x0 = std::min(p.x0, d.x0);
             p.y0 = std::min(p.y0, d.y0);
             p.x1 = std::max(p.x1, d.x1);
@@ -820,7 +827,8 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     std::vector<Vertex> keep = std::move(slot.v);
     slot = d;
     slot.v = std::move(keep);
-    slot.v.assign(v, v + count);
+    slot.v.clear();
+    appendVertices(slot.v, v, count, texW, texH);
 }
 
 namespace {
