@@ -201,6 +201,6 @@ int main(int argc, char** argv)
     }
     if (!ok)
         std::cerr << "scene_shot: the scene could not be shown or saved" << std::endl;
-    plat::shutdown();
-    return ok ? 0 : 1;
+    // Ends as the game does, so a sanitizer build checks for leaks while the GL driver is loaded.
+    plat::endProgram(ok ? 0 : 1);
 }
