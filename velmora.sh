@@ -51,7 +51,8 @@ test | sanitize)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     if [[ "$1" == sanitize ]]; then
         BUILD="$BUILD-asan"
-        build -DVELMORA_SANITIZE=ON
+        # -O1 -g1 halves the compile time; reports still name file and line.
+        build -DVELMORA_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
     else
         build
     fi
