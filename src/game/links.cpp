@@ -43,7 +43,7 @@ void installBoardLinks()
             hint->update();
         }
     };
-    boardLinks.hintShown = [] { return activeHint && activeHint->a != 0.f; };
+    boardLinks.hintHoldsBoard = hintHoldsBoard;
     boardLinks.runWinScreen = [] {
         if (winScreen)
             winScreen->mainLoop();

@@ -18,8 +18,8 @@ struct BoardLinks {
     std::function<void()> tutorialFadeOut;
     // The level screen closes: its hint is dropped, done only if it was seen.
     std::function<void()> tutorialLeaveScreen;
-    // A hint is on screen: the board holds still and ignores the mouse.
-    std::function<bool()> hintShown;
+    // A hint is on screen: the board holds still, ignores the mouse and its clock waits.
+    std::function<bool()> hintHoldsBoard;
     std::function<void()> runWinScreen;
     // Sets the board's state to the lose screen's answer; nothing without one.
     std::function<void(String& state)> runLoseScreen;

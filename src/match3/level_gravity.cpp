@@ -49,7 +49,7 @@ void TLevel::_updateTiles()
                 cell->_zajete = 1;
         }
     // A tutorial hint on screen holds the board still and ignores the mouse.
-    if (callLink(boardLinks.hintShown)) {
+    if (callLink(boardLinks.hintHoldsBoard)) {
         over = nullptr;
         clicked = nullptr;
         return;
@@ -150,7 +150,7 @@ TileDataPtr TLevel::getRandomTile() const
 void TLevel::_updateTilesOver()
 {
     over = nullptr;
-    if (hold != 0 || callLink(boardLinks.hintShown))
+    if (hold != 0 || callLink(boardLinks.hintHoldsBoard))
         return;
     for (int r = rows - 1; r >= 0; --r)
         for (int c = 0; c < cols; ++c) {

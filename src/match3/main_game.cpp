@@ -428,7 +428,7 @@ void TMainGame::_updateCzas()
         return;
     const int now = plat::millisecs();
     // While a hint holds the board the clock waits too: reading costs no time.
-    if (callLink(boardLinks.hintShown)) {
+    if (callLink(boardLinks.hintHoldsBoard)) {
         if (_clockHeldLeft < 0)
             _clockHeldLeft = std::max(0, time - now);
         time = now + _clockHeldLeft;
