@@ -220,6 +220,10 @@ bool rendererInit(bool coreProfile);
 void rendererResize(int w, int h); // the picture size
 void rendererDrawable(int drawableW, int drawableH); // the window's size in pixels
 void rendererPresent(int drawableW, int drawableH);
+void rendererSwapped(); // after each swap
+// Whether the driver keeps the back buffer from swap to swap, so a frame may
+// redraw only what changed (software GL only; VELMORA_FULL_REDRAW turns it off).
+void rendererProbeBackBuffer(void (*swap)());
 void rendererShutdown();
 } // namespace gl
 

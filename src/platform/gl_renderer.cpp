@@ -10,6 +10,11 @@
 // next cls or flip, so a grab in a scaled window can draw them again at picture
 // size. Opaque pictures drawn with alpha blending are drawn without it (the
 // same pixels, at a fraction of the cost).
+// On a software rasterizer that keeps the back buffer across swaps, a frame
+// redraws only where it differs from the one before: every draw of the frame is
+// kept until flip, compared with the last frame's draws, and what changed marks
+// cells of the window; those cells are cleared and everything over them is
+// drawn again, clipped to them. A typical frame changes a fifth of the picture.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
@@ -18,8 +23,13 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <malloc.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace plat::detail::gl {
 
@@ -54,6 +64,30 @@ struct Batch {
 constexpr int kMergeDepth = 24;
 
 enum class Target { Window, Picture };
+
+// One draw of the frame, kept until flip so the next frame can tell what
+// changed: what it draws (hashed) and where (picture pixels).
+struct Record {
+    uint64_t hash = 0;
+    GLuint texture = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t slot = 0, first = 0, count = 0; // its vertices in the pending batches
+    bool changed = false;
+    bool upright = false; // a rectangle with edges along the axes: clipped exactly
+};
+
+// Changed places are marked in cells of this many window pixels; more than
+// this share of the picture changed, and the whole frame is drawn.
+constexpr int kCell = 16;
+constexpr double kMostChanged = 0.7;
+
+struct Cells {
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> dirty;
+    std::vector<int> sum; // prefix sums of dirty, (cols + 1) x (rows + 1)
+    struct Span { int c0, r0, c1, r1; }; // dirty cells [c0, c1) x [r0, r1)
+    std::vector<Span> spans;
+};
 
 // A frame that is never cleared keeps no more than this for grabs.
 constexpr size_t kKeptVertices = 1u << 20;
@@ -101,6 +135,22 @@ struct Renderer {
     GLuint appliedTexture = ~0u;
     bool appliedScissor = false;
     int appliedScissorBox[4] = {-1, -1, -1, -1};
+
+    // Redrawing only what changed (see the top of the file).
+    bool incremental = false; // the back buffer keeps the last frame
+    bool clearPending = false; // the frame began with cls; the clear waits for flip
+    bool cleared = false;      // this frame began with cls
+    bool lastWhole = false;    // the back buffer holds exactly lastRecords
+    int lastCls[3] = {-1, -1, -1};
+    std::vector<Record> records, lastRecords;
+    std::unordered_set<GLuint> touched; // textures written or deleted since the last flip
+    std::unordered_map<uint64_t, int> counts;
+    Cells cells;
+    std::vector<Batch> redraw; // this flip's draws over the changed cells
+    size_t redrawCount = 0;
+    std::vector<Vertex> redrawVerts;
+    uint8_t probe[4] = {0, 0, 0, 0}; // a pixel of the presented frame, to check after the swap
+    bool probed = false;
 };
 
 // Never destroyed: images and fonts held by other modules' globals release
@@ -286,28 +336,52 @@ void upload(size_t first, size_t count)
                  GL_STREAM_DRAW);
 }
 
-void flush()
+void clearNow();
+
+// Moves the pending batches to the frame's kept ones (drawn or not).
+void keepPending()
 {
-    if (rd.pendingCount == 0)
-        return;
-    const size_t start = rd.verts.size();
     for (size_t i = 0; i < rd.pendingCount; ++i) {
         Batch& p = rd.pending[i];
         p.first = rd.verts.size();
         p.count = p.v.size();
         rd.verts.insert(rd.verts.end(), p.v.begin(), p.v.end());
-    }
-    upload(start, rd.verts.size() - start);
-    for (size_t i = 0; i < rd.pendingCount; ++i) {
-        Batch& p = rd.pending[i];
         Batch b = p;
         b.v = {};
         rd.done.push_back(b);
-        b.first -= start; // the buffer holds this flush alone
-        drawBatch(b);
         p.v.clear();
     }
     rd.pendingCount = 0;
+}
+
+// Draws what is pending now. In the middle of a frame that waited with its
+// clear, the frame is drawn whole.
+void flush()
+{
+    if (rd.clearPending) {
+        rd.clearPending = false;
+        clearNow();
+    }
+    if (rd.pendingCount == 0)
+        return;
+    const size_t start = rd.verts.size(), firstBatch = rd.done.size();
+    keepPending();
+    upload(start, rd.verts.size() - start);
+    for (size_t i = firstBatch; i < rd.done.size(); ++i) {
+        Batch b = rd.done[i];
+        b.first -= start; // the buffer holds this flush alone
+        drawBatch(b);
+    }
+}
+
+// Whether a pending draw uses the texture, so it must be drawn before the
+// texture changes or goes.
+bool pendingUses(GLuint texture)
+{
+    for (size_t i = 0; i < rd.pendingCount; ++i)
+        if (rd.pending[i].texture == texture)
+            return true;
+    return false;
 }
 
 // A new frame: no batches kept, nothing pending.
@@ -473,6 +547,7 @@ void rendererResize(int w, int h)
         rd.fbo = rd.fboColour = 0;
     }
     rd.box = fitLetterbox(rd.picW, rd.picH, rd.drawW, rd.drawH);
+    rd.lastWhole = false;
     applyTargetViewport();
     setScreenUniforms();
     if (first)
@@ -487,15 +562,446 @@ void rendererDrawable(int drawableW, int drawableH)
     rd.drawW = drawableW;
     rd.drawH = drawableH;
     rd.box = fitLetterbox(rd.picW, rd.picH, rd.drawW, rd.drawH);
+    rd.lastWhole = false; // a new back buffer
+    rd.probed = false;
     applyTargetViewport();
     rd.appliedScissorBox[0] = -1;
 }
+
+namespace {
+
+// Two hashes of one draw only agree when it is the same draw: the same
+// texture, blend, clip and vertices.
+uint64_t mixHash(uint64_t h, uint32_t word)
+{
+    h ^= word;
+    h *= 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t drawHash(const Batch& kind, const Vertex* v, size_t count)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = mixHash(h, kind.texture);
+    h = mixHash(h, static_cast<uint32_t>(kind.blend));
+    for (int c : kind.vp)
+        h = mixHash(h, static_cast<uint32_t>(c));
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t w[4];
+        std::memcpy(w, &v[i], sizeof w);
+        for (uint32_t x : w)
+            h = mixHash(h, x);
+        h = mixHash(h, v[i].rgba);
+    }
+    return h;
+}
+
+// Window pixel columns/rows of picture coordinates, widened by a pixel.
+int windowX(float x, bool high)
+{
+    const double wx = rd.box.x + static_cast<double>(x) * rd.box.w / std::max(1, rd.picW);
+    return high ? static_cast<int>(std::ceil(wx)) + 1 : static_cast<int>(std::floor(wx)) - 1;
+}
+int windowY(float y, bool high)
+{
+    const double wy = rd.box.y + static_cast<double>(y) * rd.box.h / std::max(1, rd.picH);
+    return high ? static_cast<int>(std::ceil(wy)) + 1 : static_cast<int>(std::floor(wy)) - 1;
+}
+
+// The cells a record's bounds touch, clamped to the grid; false when none.
+bool cellRange(const Record& r, int& c0, int& r0, int& c1, int& r1)
+{
+    const Cells& g = rd.cells;
+    c0 = std::max(0, (windowX(r.x0, false) - rd.box.x) / kCell);
+    r0 = std::max(0, (windowY(r.y0, false) - rd.box.y) / kCell);
+    c1 = std::min(g.cols, (windowX(r.x1, true) - rd.box.x) / kCell + 1);
+    r1 = std::min(g.rows, (windowY(r.y1, true) - rd.box.y) / kCell + 1);
+    return c0 < c1 && r0 < r1;
+}
+
+void markCells(const Record& r)
+{
+    int c0, r0, c1, r1;
+    if (!cellRange(r, c0, r0, c1, r1))
+        return;
+    for (int y = r0; y < r1; ++y)
+        std::fill_n(rd.cells.dirty.begin() + y * rd.cells.cols + c0, c1 - c0, uint8_t{1});
+}
+
+void sumCells()
+{
+    Cells& g = rd.cells;
+    const int w = g.cols + 1;
+    g.sum.assign(static_cast<size_t>(w) * (g.rows + 1), 0);
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.cols; ++x)
+            g.sum[(y + 1) * w + x + 1] =
+                g.dirty[y * g.cols + x] + g.sum[y * w + x + 1] + g.sum[(y + 1) * w + x] - g.sum[y * w + x];
+}
+
+int dirtyIn(int c0, int r0, int c1, int r1)
+{
+    const Cells& g = rd.cells;
+    const int w = g.cols + 1;
+    return g.sum[r1 * w + c1] - g.sum[r0 * w + c1] - g.sum[r1 * w + c0] + g.sum[r0 * w + c0];
+}
+
+// Marks the draws of this frame and the last that are not in the other (or
+// whose texture changed); false when the draws left over from both do not
+// come in the same order, as then what covers what may have changed.
+bool findChanges()
+{
+    auto& counts = rd.counts;
+    counts.clear();
+    for (const Record& r : rd.lastRecords)
+        if (!rd.touched.count(r.texture))
+            ++counts[r.hash];
+    for (Record& r : rd.records) {
+        const auto it = counts.find(r.hash);
+        r.changed = it == counts.end() || it->second == 0 || rd.touched.count(r.texture);
+        if (!r.changed)
+            --it->second;
+    }
+    counts.clear();
+    for (const Record& r : rd.records)
+        if (!r.changed)
+            ++counts[r.hash];
+    for (Record& r : rd.lastRecords) {
+        const auto it = counts.find(r.hash);
+        r.changed = it == counts.end() || it->second == 0 || rd.touched.count(r.texture);
+        if (!r.changed)
+            --it->second;
+    }
+    size_t j = 0;
+    for (const Record& r : rd.records) {
+        if (r.changed)
+            continue;
+        while (j < rd.lastRecords.size() && rd.lastRecords[j].changed)
+            ++j;
+        if (j == rd.lastRecords.size() || rd.lastRecords[j].hash != r.hash)
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+// The dirty cells as rectangles: runs along each row, joined with the same
+// run of the row above.
+void buildSpans()
+{
+    Cells& g = rd.cells;
+    g.spans.clear();
+    std::vector<size_t> open, nextOpen; // spans reaching the row above, left to right
+    for (int y = 0; y < g.rows; ++y) {
+        nextOpen.clear();
+        size_t k = 0;
+        for (int x = 0; x < g.cols;) {
+            if (!g.dirty[y * g.cols + x]) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < g.cols && g.dirty[y * g.cols + x])
+                ++x;
+            while (k < open.size() && g.spans[open[k]].c0 < x0)
+                ++k;
+            if (k < open.size() && g.spans[open[k]].c0 == x0 && g.spans[open[k]].c1 == x) {
+                g.spans[open[k]].r1 = y + 1;
+                nextOpen.push_back(open[k++]);
+            } else {
+                g.spans.push_back({x0, y, x, y + 1});
+                nextOpen.push_back(g.spans.size() - 1);
+            }
+        }
+        open.swap(nextOpen);
+    }
+}
+
+// A span's rectangle in picture coordinates.
+void spanRect(const Cells::Span& sp, float& x0, float& y0, float& x1, float& y1)
+{
+    const Letterbox& b = rd.box;
+    const auto px = [&](int c) {
+        return static_cast<float>(std::min(c * kCell, b.w)) * rd.picW / std::max(1, b.w);
+    };
+    const auto py = [&](int r) {
+        return static_cast<float>(std::min(r * kCell, b.h)) * rd.picH / std::max(1, b.h);
+    };
+    x0 = px(sp.c0);
+    x1 = px(sp.c1);
+    y0 = py(sp.r0);
+    y1 = py(sp.r1);
+}
+
+// The point where the edge a-b crosses x = at (or y = at), worked out from
+// the edge's ends in a fixed order, so two triangles sharing the edge get the
+// same point and no pixel along it is drawn twice or missed.
+Vertex cut(const Vertex& a, const Vertex& b, bool alongX, float at)
+{
+    const bool swap = a.x > b.x || (a.x == b.x && a.y > b.y);
+    const Vertex& p = swap ? b : a;
+    const Vertex& q = swap ? a : b;
+    const float t = alongX ? (at - p.x) / (q.x - p.x) : (at - p.y) / (q.y - p.y);
+    Vertex o = p;
+    o.x = alongX ? at : p.x + (q.x - p.x) * t;
+    o.y = alongX ? p.y + (q.y - p.y) * t : at;
+    o.u = p.u + (q.u - p.u) * t;
+    o.v = p.v + (q.v - p.v) * t;
+    return o;
+}
+
+// Clips a convex polygon to the rectangle and appends it as a fan.
+void clipPolygon(std::vector<Vertex> poly, float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
+{
+    std::vector<Vertex> next;
+    const auto side = [&](bool alongX, float at, bool keepAbove) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vertex& a = poly[i];
+            const Vertex& b = poly[(i + 1) % poly.size()];
+            const float ca = alongX ? a.x : a.y, cb = alongX ? b.x : b.y;
+            const bool ina = keepAbove ? ca >= at : ca <= at;
+            const bool inb = keepAbove ? cb >= at : cb <= at;
+            if (ina)
+                next.push_back(a);
+            if (ina != inb)
+                next.push_back(cut(a, b, alongX, at));
+        }
+        poly.swap(next);
+    };
+    side(true, x0, true);
+    side(true, x1, false);
+    side(false, y0, true);
+    side(false, y1, false);
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        out.push_back(poly[0]);
+        out.push_back(poly[i]);
+        out.push_back(poly[i + 1]);
+    }
+}
+
+// An upright rectangle's quad (two triangles on a diagonal) clipped to the
+// rectangle, whole, so its diagonal stays inside the pieces.
+void clipQuad(const Vertex* v, float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
+{
+    clipPolygon({v[0], v[1], v[2], v[5]}, x0, y0, x1, y1, out);
+}
+
+// The batch of the kind a draw goes into: the latest one of its kind that
+// nothing queued since overlaps, or a new one at the end.
+Batch& batchFor(std::vector<Batch>& list, size_t& n, const Batch& d, size_t& slot)
+{
+    for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
+        Batch& p = list[n - 1 - k];
+        if (p.sameKind(d)) {
+            p.x0 = std::min(p.x0, d.x0);
+            p.y0 = std::min(p.y0, d.y0);
+            p.x1 = std::max(p.x1, d.x1);
+            p.y1 = std::max(p.y1, d.y1);
+            slot = n - 1 - k;
+            return p;
+        }
+        if (p.overlaps(d))
+            break;
+    }
+    if (n == list.size())
+        list.emplace_back();
+    Batch& b = list[n];
+    std::vector<Vertex> keep = std::move(b.v);
+    b = d;
+    b.v = std::move(keep);
+    b.v.clear();
+    slot = n++;
+    return b;
+}
+
+void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const Vertex* v, size_t count)
+{
+    Batch d;
+    d.texture = kind.texture;
+    d.blend = kind.blend;
+    std::copy(kind.vp, kind.vp + 4, d.vp);
+    d.x0 = x0;
+    d.y0 = y0;
+    d.x1 = x1;
+    d.y1 = y1;
+    size_t slot = 0;
+    Batch& b = batchFor(rd.redraw, rd.redrawCount, d, slot);
+    b.v.insert(b.v.end(), v, v + count);
+}
+
+// Draws this frame over the back buffer's last one where they differ; false
+// when the whole frame is to be drawn instead.
+bool drawChanges()
+{
+    const Letterbox& bx = rd.box;
+    if (!rd.lastWhole || rd.lastCls[0] != rd.clsR || rd.lastCls[1] != rd.clsG || rd.lastCls[2] != rd.clsB ||
+        bx.w <= 0 || bx.h <= 0 || !findChanges())
+        return false;
+    Cells& g = rd.cells;
+    g.cols = (bx.w + kCell - 1) / kCell;
+    g.rows = (bx.h + kCell - 1) / kCell;
+    g.dirty.assign(static_cast<size_t>(g.cols) * g.rows, 0);
+    for (const Record& r : rd.records)
+        if (r.changed)
+            markCells(r);
+    for (const Record& r : rd.lastRecords)
+        if (r.changed)
+            markCells(r);
+    // A slanted edge cut by a cell would move by a rounding: a draw that is
+    // not an upright rectangle is redrawn whole or not at all.
+    sumCells();
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Record& r : rd.records) {
+            int c0, r0, c1, r1;
+            if (r.upright || !cellRange(r, c0, r0, c1, r1))
+                continue;
+            const int hit = dirtyIn(c0, r0, c1, r1);
+            if (hit > 0 && hit < (c1 - c0) * (r1 - r0)) {
+                markCells(r);
+                grew = true;
+            }
+        }
+        if (grew)
+            sumCells();
+    }
+    const int dirty = g.sum.back();
+    if (dirty > kMostChanged * g.cols * g.rows)
+        return false;
+    rd.redrawCount = 0;
+    if (dirty > 0) {
+        buildSpans();
+        // The changed cells start from the clear colour, as cls would leave
+        // them, unless the frame starts with an opaque picture over all of it.
+        const Record* first = rd.records.empty() ? nullptr : &rd.records.front();
+        const Batch* firstKind = first ? &rd.pending[first->slot] : nullptr;
+        const bool covered = first && first->upright && firstKind->blend == SOLIDBLEND && first->x0 <= 0 &&
+                             first->y0 <= 0 && first->x1 >= rd.picW && first->y1 >= rd.picH && firstKind->vp[0] <= 0 &&
+                             firstKind->vp[1] <= 0 && firstKind->vp[0] + firstKind->vp[2] >= rd.picW &&
+                             firstKind->vp[1] + firstKind->vp[3] >= rd.picH;
+        Batch clear;
+        clear.blend = SOLIDBLEND;
+        clear.vp[2] = rd.picW;
+        clear.vp[3] = rd.picH;
+        const uint32_t c = static_cast<uint32_t>(rd.clsR) | static_cast<uint32_t>(rd.clsG) << 8 |
+                           static_cast<uint32_t>(rd.clsB) << 16 | 0xFF000000u;
+        if (!covered)
+            for (const Cells::Span& sp : g.spans) {
+                float x0, y0, x1, y1;
+                spanRect(sp, x0, y0, x1, y1);
+                const Vertex q[6] = {{x0, y0, 0.5f, 0.5f, c}, {x1, y0, 0.5f, 0.5f, c}, {x1, y1, 0.5f, 0.5f, c},
+                                     {x0, y0, 0.5f, 0.5f, c}, {x1, y1, 0.5f, 0.5f, c}, {x0, y1, 0.5f, 0.5f, c}};
+                addRedraw(clear, x0, y0, x1, y1, q, 6);
+            }
+        // Then every draw of the frame that reaches them, in order: whole when
+        // it lies inside changed cells, else clipped to them.
+        std::vector<Vertex> piece;
+        for (const Record& r : rd.records) {
+            int c0, r0, c1, r1;
+            if (!cellRange(r, c0, r0, c1, r1))
+                continue;
+            const int hit = dirtyIn(c0, r0, c1, r1);
+            if (hit == 0)
+                continue;
+            const Batch& kind = rd.pending[r.slot];
+            const Vertex* v = kind.v.data() + r.first;
+            if (hit == (c1 - c0) * (r1 - r0)) {
+                addRedraw(kind, r.x0, r.y0, r.x1, r.y1, v, r.count);
+                continue;
+            }
+            for (const Cells::Span& sp : g.spans) {
+                if (sp.c1 <= c0 || sp.c0 >= c1 || sp.r1 <= r0 || sp.r0 >= r1)
+                    continue;
+                float x0, y0, x1, y1;
+                spanRect(sp, x0, y0, x1, y1);
+                piece.clear();
+                clipQuad(v, x0, y0, x1, y1, piece);
+                if (!piece.empty())
+                    addRedraw(kind, std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1),
+                              piece.data(), piece.size());
+            }
+        }
+    }
+    rd.redrawVerts.clear();
+    for (size_t i = 0; i < rd.redrawCount; ++i) {
+        Batch& b = rd.redraw[i];
+        b.first = rd.redrawVerts.size();
+        b.count = b.v.size();
+        rd.redrawVerts.insert(rd.redrawVerts.end(), b.v.begin(), b.v.end());
+    }
+    if (!rd.redrawVerts.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, rd.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rd.redrawVerts.size() * sizeof(Vertex)),
+                     rd.redrawVerts.data(), GL_STREAM_DRAW);
+        for (size_t i = 0; i < rd.redrawCount; ++i)
+            drawBatch(rd.redraw[i]);
+    }
+    rd.clearPending = false;
+    keepPending(); // kept for grabs, not drawn
+    return true;
+}
+
+// The pixel checked after each swap: the middle of the picture.
+void readProbe(uint8_t out[4])
+{
+    glReadPixels(rd.box.x + rd.box.w / 2, rd.drawH - rd.box.y - rd.box.h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
+
+// With VELMORA_CHECK_REDRAW set, every frame drawn over the last one is drawn
+// again whole and the two compared; differing pixels are reported.
+void checkRedraw()
+{
+    const Letterbox& bx = rd.box;
+    const int gy = rd.drawH - bx.y - bx.h;
+    std::vector<uint32_t> part(static_cast<size_t>(bx.w) * bx.h), whole(part.size());
+    glReadPixels(bx.x, gy, bx.w, bx.h, GL_BGRA, GL_UNSIGNED_BYTE, part.data());
+    clearNow();
+    upload(0, rd.verts.size());
+    for (const Batch& b : rd.done)
+        if (b.count > 0)
+            drawBatch(b);
+    glReadPixels(bx.x, gy, bx.w, bx.h, GL_BGRA, GL_UNSIGNED_BYTE, whole.data());
+    size_t differ = 0;
+    int most = 0;
+    for (size_t i = 0; i < part.size(); ++i)
+        if ((part[i] & 0xFFFFFFu) != (whole[i] & 0xFFFFFFu)) {
+            ++differ;
+            for (int sh = 0; sh < 24; sh += 8)
+                most = std::max(most, std::abs(int((part[i] >> sh) & 255) - int((whole[i] >> sh) & 255)));
+            if (std::getenv("VELMORA_CHECK_VERBOSE"))
+                std::fprintf(stderr, "  at %zu,%zu %06x vs %06x\n", i % bx.w, i / bx.w, part[i] & 0xFFFFFFu, whole[i] & 0xFFFFFFu);
+        }
+    if (differ > 0)
+        std::fprintf(stderr, "Redraw differs from the whole frame in %zu pixels, by up to %d\n", differ, most);
+}
+
+} // namespace
 
 void rendererPresent(int drawableW, int drawableH)
 {
     if (!rd.ready)
         return;
-    flush();
+    if (rd.clearPending && drawChanges()) {
+        static const bool check = std::getenv("VELMORA_CHECK_REDRAW") != nullptr;
+        if (check)
+            checkRedraw();
+    } else {
+        flush();
+    }
+    // What the back buffer holds is the next frame's starting point when this
+    // frame began with cls and all of it went to the window.
+    rd.lastWhole = rd.incremental && rd.cleared && rd.target == Target::Window;
+    rd.lastRecords.swap(rd.records);
+    rd.records.clear();
+    rd.cleared = false;
+    rd.touched.clear();
+    rd.lastCls[0] = rd.clsR;
+    rd.lastCls[1] = rd.clsG;
+    rd.lastCls[2] = rd.clsB;
+    rd.probed = rd.incremental;
+    if (rd.probed)
+        readProbe(rd.probe);
     // The batches stay until the next cls: a grab after the flip still gets
     // this frame, as a frame drawn without cls goes on from this one.
     if (rd.verts.size() > kKeptVertices)
@@ -508,6 +1014,46 @@ void rendererPresent(int drawableW, int drawableH)
         rd.freedSinceTrim = 0;
     }
     rendererDrawable(drawableW, drawableH);
+}
+
+void rendererSwapped()
+{
+    if (!rd.probed)
+        return;
+    rd.probed = false;
+    // A driver that stops keeping the back buffer gets whole frames from now on.
+    uint8_t now[4];
+    readProbe(now);
+    if (std::memcmp(now, rd.probe, sizeof now) != 0) {
+        rd.incremental = false;
+        rd.lastWhole = false;
+    }
+}
+
+void rendererProbeBackBuffer(void (*swap)())
+{
+    rd.incremental = false;
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("Software Rasterizer") != std::string::npos;
+    if (!software || std::getenv("VELMORA_FULL_REDRAW"))
+        return;
+    // Two near-black frames; each must still be in the back buffer after its swap.
+    if (rd.appliedScissor)
+        glDisable(GL_SCISSOR_TEST);
+    rd.appliedScissor = false;
+    bool kept = true;
+    for (const uint8_t level : {uint8_t{3}, uint8_t{0}}) {
+        glClearColor(level / 255.f, level / 255.f, level / 255.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        swap();
+        uint8_t px[4] = {1, 1, 1, 1};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        kept = kept && px[0] == level && px[1] == level && px[2] == level;
+    }
+    rd.incremental = kept;
 }
 
 void rendererShutdown()
@@ -535,6 +1081,19 @@ void cls()
     rd.clsR = st.clsR;
     rd.clsG = st.clsG;
     rd.clsB = st.clsB;
+    rd.records.clear();
+    rd.cleared = true;
+    if (rd.incremental && rd.target == Target::Window) {
+        rd.clearPending = true; // flip clears what changed, or all
+        return;
+    }
+    clearNow();
+}
+
+namespace {
+
+void clearNow()
+{
     const Letterbox& bx = rd.box;
     const bool fills = rd.target == Target::Picture || (bx.w == rd.drawW && bx.h == rd.drawH);
     if (fills) {
@@ -563,6 +1122,8 @@ void cls()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+} // namespace
+
 void prepareImage(TImage& img)
 {
     if (!rd.ready)
@@ -582,7 +1143,12 @@ void prepareImage(TImage& img)
     const int rows = (frames + cols - 1) / cols;
     if (cols * cellW > rd.maxTexture || rows * cellH > rd.maxTexture)
         return; // too large for this driver: the image stays undrawn
-    flush();
+    if (have) {
+        // Draws of the old pixels go first; kept draws of it count as changed.
+        if (pendingUses(img.texture))
+            flush();
+        rd.touched.insert(img.texture);
+    }
     img.atlasCols = cols;
     img.atlasW = cols * cellW;
     img.atlasH = rows * cellH;
@@ -647,7 +1213,6 @@ void restorePixels(TImage& img)
     const bool have = current(img.texture, img.textureGen);
     std::vector<uint32_t> atlas;
     if (have) {
-        flush();
         atlas.resize(static_cast<size_t>(img.texW) * img.texH);
         glBindTexture(GL_TEXTURE_2D, img.texture);
         rd.appliedTexture = img.texture;
@@ -701,8 +1266,10 @@ void prepareFontPage(FontPage& page)
     const bool have = current(page.texture, page.textureGen);
     if (have && !page.dirty)
         return;
-    flush();
     if (have) {
+        if (pendingUses(page.texture))
+            flush();
+        rd.touched.insert(page.texture);
         glBindTexture(GL_TEXTURE_2D, page.texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.pixels.width, page.pixels.height, GL_BGRA, GL_UNSIGNED_BYTE,
                         page.pixels.pixels.data());
@@ -718,8 +1285,10 @@ void releaseTexture(unsigned texture, unsigned generation)
 {
     if (!current(texture, generation))
         return;
-    flush();
     const GLuint t = texture;
+    if (pendingUses(t))
+        flush();
+    rd.touched.insert(t); // its name may come back for another texture
     glDeleteTextures(1, &t);
     if (rd.appliedTexture == t)
         rd.appliedTexture = ~0u;
@@ -806,29 +1375,26 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         d.y0 = std::min(d.y0, v[i].y);
         d.y1 = std::max(d.y1, v[i].y);
     }
-    // Join the latest batch of this kind that nothing drawn since overlaps.
-    const size_t n = rd.pendingCount;
-    for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
-        Batch& p = rd.pending[n - 1 - k];
-        if (p.sameKind(d)) {
-            appendVertices(p.v, v, count, texW, texH);
-            p.x0 = std::min(p.x0, d.x0);
-            p.y0 = std::min(p.y0, d.y0);
-            p.x1 = std::max(p.x1, d.x1);
-            p.y1 = std::max(p.y1, d.y1);
-            return;
-        }
-        if (p.overlaps(d))
-            break;
+    size_t slot = 0;
+    Batch& b = batchFor(rd.pending, rd.pendingCount, d, slot);
+    const size_t first = b.v.size();
+    appendVertices(b.v, v, count, texW, texH);
+    if (rd.incremental) {
+        Record r;
+        r.hash = drawHash(d, b.v.data() + first, static_cast<size_t>(count));
+        r.texture = texture;
+        r.x0 = d.x0;
+        r.y0 = d.y0;
+        r.x1 = d.x1;
+        r.y1 = d.y1;
+        r.slot = static_cast<uint32_t>(slot);
+        r.first = static_cast<uint32_t>(first);
+        r.count = static_cast<uint32_t>(count);
+        r.upright = count == 6 && ((v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x) ||
+                                   (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[5].x && v[5].y == v[0].y)) &&
+                    std::memcmp(&v[3], &v[0], sizeof(Vertex)) == 0 && std::memcmp(&v[4], &v[2], sizeof(Vertex)) == 0;
+        rd.records.push_back(r);
     }
-    if (rd.pendingCount == rd.pending.size())
-        rd.pending.emplace_back();
-    Batch& slot = rd.pending[rd.pendingCount++];
-    std::vector<Vertex> keep = std::move(slot.v);
-    slot = d;
-    slot.v = std::move(keep);
-    slot.v.clear();
-    appendVertices(slot.v, v, count, texW, texH);
 }
 
 namespace {

@@ -271,6 +271,7 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
             return false;
         }
         SDL_GL_SetSwapInterval(1);
+        rendererProbeBackBuffer([] { SDL_GL_SwapWindow(window); });
         SDL_StartTextInput();
         SDL_ShowCursor(input().pointerVisible ? SDL_ENABLE : SDL_DISABLE);
         lastFlip = Clock::now();
@@ -316,6 +317,7 @@ void flip()
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     rendererPresent(dw, dh);
     SDL_GL_SwapWindow(window);
+    rendererSwapped();
     // Pace to the frame rate after the swap: a driver without vsync (Xvfb)
     // returns at once and must not let the loop spin a core. A frame that came
     // close enough to its time is taken as paced by vsync already.
