@@ -51,14 +51,26 @@ struct Batch {
     int vp[4] = {0, 0, 0, 0};
     size_t first = 0, count = 0; // in the frame's vertices, once drawn
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounds of its draws, picture pixels
+    // Of a filtered mipmapped texture: the fewest picture pixels a texel of
+    // its draws covers (0 = not known). Drawn larger than a texel, it samples
+    // the full-size level alone, as the mipmap would.
+    float texelScale = 0;
+    // Window pixels (left, top, right, bottom) the draws stay inside, when
+    // they are drawn again over part of a frame whole; right 0 = none.
+    int cut[4] = {0, 0, 0, 0};
     std::vector<Vertex> v; // while pending
 
     bool sameKind(const Batch& o) const
     {
-        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp);
+        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp) &&
+               std::equal(cut, cut + 4, o.cut);
     }
     bool overlaps(const Batch& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
+
+// A texel drawn over at least this many pixels is magnified for certain
+// (a software GL estimates the level; the margin keeps clear of its rounding).
+constexpr float kMagnified = 1.05f;
 
 // How far back a draw looks for a batch of its kind.
 constexpr int kMergeDepth = 24;
@@ -74,6 +86,7 @@ struct Record {
     uint32_t slot = 0, first = 0, count = 0; // its vertices in the pending batches
     bool changed = false;
     bool upright = false; // a rectangle with edges along the axes: clipped exactly
+    bool nearest = false; // unfiltered: a texel picked at a rounding's edge would show
 };
 
 // Changed places are marked in cells of this many window pixels; more than
@@ -135,6 +148,10 @@ struct Renderer {
     GLuint appliedTexture = ~0u;
     bool appliedScissor = false;
     int appliedScissorBox[4] = {-1, -1, -1, -1};
+    GLuint magSampler = 0; // linear, no mipmap (core profile only)
+    GLuint appliedSampler = 0;
+    std::unordered_set<GLuint> mipmapped; // filtered mipmapped textures
+    std::unordered_set<GLuint> unfiltered;
 
     // Redrawing only what changed (see the top of the file).
     bool incremental = false; // the back buffer keeps the last frame
@@ -273,12 +290,14 @@ void applyTargetViewport()
         glViewport(rd.box.x, rd.drawH - rd.box.y - rd.box.h, rd.box.w, rd.box.h);
 }
 
-// The game's clip rectangle (picture pixels) in pixels of the current target;
-// none when it holds the whole picture (the GL viewport clips to that).
-void applyClip(const int vp[4])
+// The game's clip rectangle (picture pixels) in pixels of the current target,
+// within the batch's cut if it has one; none when that holds the whole
+// picture (the GL viewport clips to that).
+void applyClip(const int vp[4], const int cut[4])
 {
     const bool whole = vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= rd.picW && vp[1] + vp[3] >= rd.picH;
-    if (whole) {
+    const bool cutting = cut[2] > 0 && rd.target == Target::Window;
+    if (whole && !cutting) {
         if (rd.appliedScissor)
             glDisable(GL_SCISSOR_TEST);
         rd.appliedScissor = false;
@@ -293,8 +312,14 @@ void applyClip(const int vp[4])
     } else {
         const auto sx = [](long long v) { return static_cast<int>(v * rd.box.w / std::max(1, rd.picW)); };
         const auto sy = [](long long v) { return static_cast<int>(v * rd.box.h / std::max(1, rd.picH)); };
-        const int x0 = rd.box.x + sx(vp[0]), x1 = rd.box.x + sx(vp[0] + vp[2]);
-        const int y0 = rd.box.y + sy(vp[1]), y1 = rd.box.y + sy(vp[1] + vp[3]);
+        int x0 = rd.box.x + sx(vp[0]), x1 = rd.box.x + sx(vp[0] + vp[2]);
+        int y0 = rd.box.y + sy(vp[1]), y1 = rd.box.y + sy(vp[1] + vp[3]);
+        if (cutting) {
+            x0 = std::max(x0, cut[0]);
+            y0 = std::max(y0, cut[1]);
+            x1 = std::max(x0, std::min(x1, cut[2]));
+            y1 = std::max(y0, std::min(y1, cut[3]));
+        }
         b[0] = x0;
         b[1] = rd.drawH - y1;
         b[2] = x1 - x0;
@@ -320,11 +345,22 @@ void drawBatch(const Batch& b)
         applyBlend(b.blend);
         rd.appliedBlend = b.blend;
     }
-    applyClip(b.vp);
+    applyClip(b.vp, b.cut);
     const GLuint tex = b.texture ? b.texture : rd.white;
     if (tex != rd.appliedTexture) {
         glBindTexture(GL_TEXTURE_2D, tex);
         rd.appliedTexture = tex;
+    }
+    // A software GL works out the mipmap level at every pixel: not needed
+    // where every texel covers more than a pixel, as the level is the first.
+    const float targetScale = rd.target == Target::Picture
+                                  ? 1.f
+                                  : std::min(static_cast<float>(rd.box.w) / std::max(1, rd.picW),
+                                             static_cast<float>(rd.box.h) / std::max(1, rd.picH));
+    const GLuint sampler = b.texelScale * targetScale >= kMagnified ? rd.magSampler : 0;
+    if (sampler != rd.appliedSampler) {
+        glBindSampler(0, sampler);
+        rd.appliedSampler = sampler;
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
 }
@@ -412,9 +448,13 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     const GLint mag = filtered ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
+    if (!filtered)
+        rd.unfiltered.insert(t);
     if (mipmapped) {
         glGenerateMipmap(GL_TEXTURE_2D);
         min = filtered ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+        if (filtered)
+            rd.mipmapped.insert(t);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -494,6 +534,13 @@ bool rendererInit(bool coreProfile)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    if (rd.core) {
+        glGenSamplers(1, &rd.magSampler);
+        glSamplerParameteri(rd.magSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(rd.magSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(rd.magSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(rd.magSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     const uint32_t whitePixel = 0xFFFFFFFFu;
     rd.white = newTexture(1, 1, &whitePixel, false, false);
     glDisable(GL_DEPTH_TEST);
@@ -524,6 +571,8 @@ void warmUp()
             b.vp[2] = rd.picW;
             b.vp[3] = rd.picH;
             b.count = 3;
+            drawBatch(b);
+            b.texelScale = 1e9f; // with the full-size-level sampler, if any
             drawBatch(b);
         }
     glFinish();
@@ -794,6 +843,7 @@ Batch& batchFor(std::vector<Batch>& list, size_t& n, const Batch& d, size_t& slo
     for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
         Batch& p = list[n - 1 - k];
         if (p.sameKind(d)) {
+            p.texelScale = std::min(p.texelScale, d.texelScale);
             p.x0 = std::min(p.x0, d.x0);
             p.y0 = std::min(p.y0, d.y0);
             p.x1 = std::max(p.x1, d.x1);
@@ -815,12 +865,16 @@ Batch& batchFor(std::vector<Batch>& list, size_t& n, const Batch& d, size_t& slo
     return b;
 }
 
-void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const Vertex* v, size_t count)
+void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const Vertex* v, size_t count,
+               const int* cut = nullptr)
 {
     Batch d;
     d.texture = kind.texture;
     d.blend = kind.blend;
+    d.texelScale = kind.texelScale;
     std::copy(kind.vp, kind.vp + 4, d.vp);
+    if (cut)
+        std::copy(cut, cut + 4, d.cut);
     d.x0 = x0;
     d.y0 = y0;
     d.x1 = x1;
@@ -915,11 +969,21 @@ bool drawChanges()
                     continue;
                 float x0, y0, x1, y1;
                 spanRect(sp, x0, y0, x1, y1);
+                const float bx0 = std::max(x0, r.x0), by0 = std::max(y0, r.y0);
+                const float bx1 = std::min(x1, r.x1), by1 = std::min(y1, r.y1);
+                if (r.nearest) {
+                    // Clipped texels would be picked from recomputed
+                    // coordinates: the draw goes whole, cut by the scissor.
+                    const int cut[4] = {bx.x + sp.c0 * kCell, bx.y + sp.r0 * kCell,
+                                        std::min(bx.x + sp.c1 * kCell, bx.x + bx.w),
+                                        std::min(bx.y + sp.r1 * kCell, bx.y + bx.h)};
+                    addRedraw(kind, bx0, by0, bx1, by1, v, r.count, cut);
+                    continue;
+                }
                 piece.clear();
                 clipQuad(v, x0, y0, x1, y1, piece);
                 if (!piece.empty())
-                    addRedraw(kind, std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1),
-                              piece.data(), piece.size());
+                    addRedraw(kind, bx0, by0, bx1, by1, piece.data(), piece.size());
             }
         }
     }
@@ -1289,6 +1353,8 @@ void releaseTexture(unsigned texture, unsigned generation)
     if (pendingUses(t))
         flush();
     rd.touched.insert(t); // its name may come back for another texture
+    rd.mipmapped.erase(t);
+    rd.unfiltered.erase(t);
     glDeleteTextures(1, &t);
     if (rd.appliedTexture == t)
         rd.appliedTexture = ~0u;
@@ -1325,6 +1391,18 @@ void appendVertices(std::vector<Vertex>& out, const Vertex* v, int count, int te
         t.v /= h;
         out.push_back(t);
     }
+}
+
+// Picture pixels per texel along the less stretched side of a quad whose
+// texels run along its edges; 0 for anything else.
+float texelScale(const Vertex* v, int count)
+{
+    if (count != 6 || v[0].v != v[1].v || v[0].u != v[5].u)
+        return 0.f;
+    const float du = std::fabs(v[1].u - v[0].u), dv = std::fabs(v[5].v - v[0].v);
+    if (du <= 0.f || dv <= 0.f)
+        return 0.f;
+    return std::min(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y) / du, std::hypot(v[5].x - v[0].x, v[5].y - v[0].y) / dv);
 }
 
 } // namespace
@@ -1375,6 +1453,8 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         d.y0 = std::min(d.y0, v[i].y);
         d.y1 = std::max(d.y1, v[i].y);
     }
+    if (texture != 0 && rd.mipmapped.count(texture))
+        d.texelScale = texelScale(v, count);
     size_t slot = 0;
     Batch& b = batchFor(rd.pending, rd.pendingCount, d, slot);
     const size_t first = b.v.size();
@@ -1390,6 +1470,7 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         r.slot = static_cast<uint32_t>(slot);
         r.first = static_cast<uint32_t>(first);
         r.count = static_cast<uint32_t>(count);
+        r.nearest = texture != 0 && rd.unfiltered.count(texture);
         r.upright = count == 6 && ((v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x) ||
                                    (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[5].x && v[5].y == v[0].y)) &&
                     std::memcmp(&v[3], &v[0], sizeof(Vertex)) == 0 && std::memcmp(&v[4], &v[2], sizeof(Vertex)) == 0;

@@ -29,13 +29,11 @@ Clock::time_point lastFlip;
 
 // Mesa's software rasterizer, what a machine without GPU drivers gets: by
 // default it starts a thread per core, and their hand-offs cost more CPU than
-// a 2D game's frame gains from them; two keep a frame within its time. Its
-// "linear" fast path costs a third more CPU on our draws than its general
-// one. Only where the user has not chosen; other drivers read neither.
+// a 2D game's frame gains from them; two keep a frame within its time. Only
+// where the user has not chosen; other drivers do not read it.
 void tuneSoftwareGl()
 {
     setenv("LP_NUM_THREADS", "2", 0);
-    setenv("LP_PERF", "no_linear", 0);
 }
 
 bool createWindow(int w, int h, bool core)
