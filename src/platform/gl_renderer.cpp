@@ -91,7 +91,7 @@ struct Record {
 
 // Changed places are marked in cells of this many window pixels; more than
 // this share of the picture changed, and the whole frame is drawn.
-constexpr int kCell = 16;
+constexpr int kCell = 8;
 constexpr double kMostChanged = 0.7;
 
 struct Cells {

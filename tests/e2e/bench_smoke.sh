@@ -3,7 +3,8 @@
 # headless mode, and prints its table: it must finish and print a row per
 # scene. It judges no number; speed is read from its output, not tested. The
 # saved frames must be the picture itself in both window modes: a frame
-# grabbed from the scaled full screen is drawn again at picture size.
+# grabbed from the scaled full screen is drawn again at picture size. Frames
+# drawn over the last one where they changed are checked against whole ones.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash"
 
 build=$(cd "$(dirname "$VELMORA_BIN")/.." && pwd)
@@ -24,6 +25,18 @@ for mode in full window headless; do
     done
 done
 grep -q "empty window peak RSS" "$E2E_TMP/run-bench-window.out" || fail "no empty-window baseline"
+
+# Frames that redraw only what changed must match the whole frame (a level of
+# rounding apart at most), scaled and unscaled.
+for mode in full window; do
+    out="$E2E_TMP/run-check-$mode.out"
+    args=(--frames 60 --warmup 30)
+    [[ $mode == window ]] && args+=(--window)
+    VELMORA_CHECK_REDRAW=1 timeout 100 "$bench" "${args[@]}" >"$out" 2>&1 || fail "velmora_bench check ($mode) failed"
+    if grep -E "Redraw differs .* by up to ([2-9]|[1-9][0-9])" "$out" | head -3 | grep .; then
+        fail "partial frames differ from whole ones ($mode)"
+    fi
+done
 
 for scene in menu tree board; do
     for mode in full window; do
