@@ -799,33 +799,37 @@ Vertex cut(const Vertex& a, const Vertex& b, bool alongX, float at)
     return o;
 }
 
-// Clips a convex polygon to the rectangle and appends it as a fan.
-void clipPolygon(std::vector<Vertex> poly, float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
+// Clips a convex polygon (at most 4 corners) to the rectangle and appends it
+// as a fan; each side adds at most one corner.
+void clipPolygon(const Vertex (&corners)[4], float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
 {
-    std::vector<Vertex> next;
+    Vertex a[8], b[8];
+    std::copy(corners, corners + 4, a);
+    size_t n = 4;
     const auto side = [&](bool alongX, float at, bool keepAbove) {
-        next.clear();
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const Vertex& a = poly[i];
-            const Vertex& b = poly[(i + 1) % poly.size()];
-            const float ca = alongX ? a.x : a.y, cb = alongX ? b.x : b.y;
-            const bool ina = keepAbove ? ca >= at : ca <= at;
-            const bool inb = keepAbove ? cb >= at : cb <= at;
-            if (ina)
-                next.push_back(a);
-            if (ina != inb)
-                next.push_back(cut(a, b, alongX, at));
+        size_t m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vertex& p = a[i];
+            const Vertex& q = a[(i + 1) % n];
+            const float cp = alongX ? p.x : p.y, cq = alongX ? q.x : q.y;
+            const bool inp = keepAbove ? cp >= at : cp <= at;
+            const bool inq = keepAbove ? cq >= at : cq <= at;
+            if (inp)
+                b[m++] = p;
+            if (inp != inq)
+                b[m++] = cut(p, q, alongX, at);
         }
-        poly.swap(next);
+        std::copy(b, b + m, a);
+        n = m;
     };
     side(true, x0, true);
     side(true, x1, false);
     side(false, y0, true);
     side(false, y1, false);
-    for (size_t i = 1; i + 1 < poly.size(); ++i) {
-        out.push_back(poly[0]);
-        out.push_back(poly[i]);
-        out.push_back(poly[i + 1]);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        out.push_back(a[0]);
+        out.push_back(a[i]);
+        out.push_back(a[i + 1]);
     }
 }
 
@@ -833,7 +837,8 @@ void clipPolygon(std::vector<Vertex> poly, float x0, float y0, float x1, float y
 // rectangle, whole, so its diagonal stays inside the pieces.
 void clipQuad(const Vertex* v, float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
 {
-    clipPolygon({v[0], v[1], v[2], v[5]}, x0, y0, x1, y1, out);
+    const Vertex corners[4] = {v[0], v[1], v[2], v[5]};
+    clipPolygon(corners, x0, y0, x1, y1, out);
 }
 
 // The batch of the kind a draw goes into: the latest one of its kind that
