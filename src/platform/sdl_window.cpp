@@ -343,6 +343,11 @@ void flip()
     }
 }
 
+bool frameDue()
+{
+    return window && Clock::now() >= lastFlip + framePeriod;
+}
+
 void pollEvents()
 {
     if (!window)

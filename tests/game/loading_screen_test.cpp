@@ -199,6 +199,7 @@ TEST_F(LoadingScreenTest, ASlowFirstFrameDoesNotShortenTheFadeIn)
     plat::headless::advanceClock(10'000'000); // the clock is far past 0 at start-up
     const long long before = plat::headless::flipCount();
     screen->fadeMeUp();
+    screen->showPending();
     const long long flips = plat::headless::flipCount() - before;
     EXPECT_GE(flips, 19);
     EXPECT_LE(flips, 22);
