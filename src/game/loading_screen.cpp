@@ -86,10 +86,11 @@ void TLoadingScreen::draw2()
     _drawProgress();
 }
 
+// A dot's frame is no loop's: it shows as soon as it is drawn.
 void TLoadingScreen::draw()
 {
     draw2();
-    plat::flip();
+    plat::flipAtOnce();
 }
 
 namespace {

@@ -41,6 +41,9 @@ void cls();
 // Presents the frame: vsync where the driver gives it, otherwise waits for the
 // next 1/60 s so the loop never spins a core.
 void flip();
+// The same without the wait: for a frame that no loop repeats (a loading
+// screen's progress), shown as soon as it is drawn.
+void flipAtOnce();
 void setClsColor(int r, int g, int b);
 
 // ---------------------------------------------------------------- 2D state

@@ -322,7 +322,7 @@ void setTitle(const String& title)
         SDL_SetWindowTitle(window, toUtf8(title).c_str());
 }
 
-void flip()
+void flip(bool paced)
 {
     if (!window)
         return;
@@ -335,7 +335,7 @@ void flip()
     // close enough to its time is taken as paced by vsync already.
     const auto now = Clock::now();
     const auto deadline = lastFlip + framePeriod;
-    if (now < deadline - framePeriod / 10) {
+    if (paced && now < deadline - framePeriod / 10) {
         std::this_thread::sleep_until(deadline);
         lastFlip = deadline;
     } else {
