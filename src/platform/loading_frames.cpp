@@ -5,6 +5,7 @@
 #include "platform/gfx_local.h"
 #include "platform/platform_local.h"
 
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -13,8 +14,10 @@ namespace plat {
 namespace {
 
 struct LoadingFrames {
+    // The thread that set a step; no thread while none is set. Other threads
+    // look only at this.
+    std::atomic<std::thread::id> owner;
     std::function<void()> step;
-    std::thread::id owner;
     detail::DrawState state;
     bool running = false;
 };
@@ -30,8 +33,8 @@ LoadingFrames& frames()
 void setLoadingFrames(std::function<void()> step)
 {
     auto& f = frames();
+    f.owner = step ? std::this_thread::get_id() : std::thread::id();
     f.step = std::move(step);
-    f.owner = std::this_thread::get_id();
     f.state = detail::state();
 }
 
@@ -54,9 +57,8 @@ namespace detail {
 
 void loadingFrameIfDue()
 {
-    const auto& f = frames();
-    // Preload workers read files too; only the thread that draws may draw.
-    if (!f.step || f.running || std::this_thread::get_id() != f.owner || headlessBackend() || !gl::frameDue())
+    // Only the thread that draws may draw.
+    if (frames().owner.load() != std::this_thread::get_id() || headlessBackend() || !gl::frameDue())
         return;
     loadingFrame();
 }
