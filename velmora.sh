@@ -14,7 +14,7 @@ BUILD=${VELMORA_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-build}
 JOBS=${VELMORA_JOBS:-$(nproc)}
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgl-dev libpng-dev libjpeg-dev
-    zlib1g-dev libvorbis-dev libfreetype-dev googletest libgtest-dev)
+    zlib1g-dev libvorbis-dev libfreetype-dev libx11-dev googletest libgtest-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri)
 # The level editor's file dialog (velmora --editor).
 PLAY_PACKAGES=(zenity)

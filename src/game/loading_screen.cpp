@@ -48,6 +48,12 @@ TLoadingScreen::TLoadingScreen()
     plat::midHandleImage(dot[1]);
 }
 
+TLoadingScreen::~TLoadingScreen()
+{
+    if (fadingIn || p < partsDone)
+        plat::setLoadingFrames({});
+}
+
 void TLoadingScreen::_drawBack()
 {
     plat::cls();
@@ -80,10 +86,11 @@ void TLoadingScreen::draw2()
     _drawProgress();
 }
 
+// A dot's frame is no loop's: it shows as soon as it is drawn.
 void TLoadingScreen::draw()
 {
     draw2();
-    plat::flip();
+    plat::flipAtOnce();
 }
 
 namespace {
@@ -97,33 +104,63 @@ void drawOverlay(float a)
     plat::setAlpha(1.f);
 }
 
-// Settles the frame clock, then moves the black overlay from `a` in direction
-// `dir` (1 darker, -1 lighter) over the loading picture until it is past the end.
-void fadeOverlay(TLoadingScreen& screen, float a, float dir)
+// Settles the frame clock, the very first delta being huge.
+void settleFrameClock()
 {
     for (int i = 0; i < settleFrames; ++i)
         updateFrameDelta();
     plat::setBlend(plat::ALPHABLEND);
-    do {
-        plat::cls();
-        updateFrameDelta();
-        screen.draw2();
-        a += dir * fadeStep * frameDelta;
-        drawOverlay(a);
-        plat::flip();
-    } while (dir < 0.f ? a >= 0.f : a <= 1.f);
+}
+
+// One frame of a fade: moves the black overlay `a` in direction `dir` (1
+// darker, -1 lighter) over the loading picture; true while not past the end.
+bool fadeFrame(TLoadingScreen& screen, float& a, float dir)
+{
+    plat::cls();
+    updateFrameDelta();
+    screen.draw2();
+    a += dir * fadeStep * frameDelta;
+    drawOverlay(a);
+    plat::flip();
+    return dir < 0.f ? a >= 0.f : a <= 1.f;
 }
 
 } // namespace
 
 void TLoadingScreen::fadeMeUp()
 {
-    fadeOverlay(*this, 1.f, -1.f);
+    settleFrameClock();
+    fadeA = 1.f;
+    fadingIn = true;
+    plat::setLoadingFrames([this] { nextFrame(); });
+    plat::loadingFrame();
+}
+
+void TLoadingScreen::nextFrame()
+{
+    if (fadingIn) {
+        fadingIn = fadeFrame(*this, fadeA, -1.f);
+    } else if (p < partsDone) {
+        ++p;
+        draw();
+    }
+    if (!fadingIn && p == partsDone)
+        plat::setLoadingFrames({});
+}
+
+void TLoadingScreen::showPending()
+{
+    while ((fadingIn || p < partsDone) && plat::loadingFrame()) {
+    }
 }
 
 void TLoadingScreen::fadeMeDown()
 {
-    fadeOverlay(*this, 0.f, 1.f);
+    showPending();
+    settleFrameClock();
+    float a = 0.f;
+    while (fadeFrame(*this, a, 1.f)) {
+    }
 }
 
 void TLoadingScreen::PART1()
@@ -205,6 +242,9 @@ void TLoadingScreen::PART7()
 void TLoadingScreen::progress()
 {
     plat::pollSystem();
-    p = std::min(p + 1, maxProgress);
+    partsDone = std::min(partsDone + 1, maxProgress);
+    if (fadingIn || p < partsDone - 1)
+        return; // the loading frames show it in its turn
+    p = partsDone;
     draw();
 }

@@ -1,6 +1,9 @@
 // The screen between opening the window and the first menu: seven loading
 // parts run in a fixed order while a background and a row of seven progress
 // dots show; it fades in from black before the first part and out after the last.
+// The parts load while the fade-in's frames go on (each drawn as its time
+// comes, between two files read), and a dot that a part lights during the
+// fade-in shows after it, each dot in its own frame, in order.
 #pragma once
 
 #include "gui/ekran.h"
@@ -13,11 +16,15 @@ public:
     plat::Image back;    // drawn at (0, 0)
     plat::Image loadTxt; // loaded, never drawn
     std::array<plat::Image, 2> dot; // [0] gives the row's spacing, [1] is drawn
-    int p = 0;           // parts done
+    int p = 0;           // parts done and shown
     int maxProgress = 7; // number of dots
+    int partsDone = 0;   // parts done, shown or not yet
+    bool fadingIn = false;
+    float fadeA = 0.f;   // the fade-in's black overlay
 
     // Loads the four images (works before the window is open).
     TLoadingScreen();
+    ~TLoadingScreen() override;
 
     void _drawBack();
     // Dot i (from 1) at x = w/2 - (7 * s)/2 + s/2 + (i - 1) * s, s = spacing image width + 25,
@@ -25,6 +32,7 @@ public:
     void _drawProgress();
     void draw2();
     void draw() override;
+    // Starts the fade-in and draws its first frame; loads go on under it.
     void fadeMeUp();
     void PART1();
     void PART2();
@@ -33,8 +41,14 @@ public:
     void PART5();
     void PART6();
     void PART7();
-    // Polls events, lights the next dot and presents the frame.
+    // Polls events and lights the next dot: at once when nothing is waiting
+    // to be shown, else after what is.
     void progress();
+    // One frame of what is waiting: the fade-in's next, else the next dot.
+    void nextFrame();
+    // Draws, paced, whatever is still waiting to be shown.
+    void showPending();
+    // Once everything is shown.
     void fadeMeDown();
 };
 

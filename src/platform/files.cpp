@@ -3,6 +3,7 @@
 // folder that is flushed and then renamed over the old one, so a failed or
 // interrupted save leaves the previous file whole.
 #include "platform/files_local.h"
+#include "platform/platform_local.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -340,6 +341,7 @@ void changeToExecutableDir(const char* argv0)
 
 String loadText(const String& path, bool* ok)
 {
+    detail::loadingFrameIfDue();
     std::vector<uint8_t> bytes;
     const bool read = readWholeFile(nativePath(path), bytes);
     if (ok != nullptr)
@@ -405,6 +407,7 @@ bool readNativeFile(const std::string& path, std::vector<uint8_t>& out)
 
 bool loadBytes(const String& path, std::vector<uint8_t>& out)
 {
+    detail::loadingFrameIfDue();
     return readWholeFile(nativePath(path), out);
 }
 

@@ -190,7 +190,7 @@ bool openWindow(int w, int h, bool fullScreen, int hz);
 void closeWindow();
 void setTitle(const String& title);
 void cls();
-void flip();
+void flip(bool paced);
 void pollEvents();
 void warpMouse(int x, int y);
 void showPointer(bool show);

@@ -8,6 +8,7 @@
 #include "platform/ustring.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ void cls();
 // Presents the frame: vsync where the driver gives it, otherwise waits for the
 // next 1/60 s so the loop never spins a core.
 void flip();
+// The same without the wait: for a frame that no loop repeats (a loading
+// screen's progress), shown as soon as it is drawn.
+void flipAtOnce();
 void setClsColor(int r, int g, int b);
 
 // ---------------------------------------------------------------- 2D state
@@ -268,6 +272,16 @@ std::vector<String> removeStaleTempFiles(const String& folder);
 // workers print nothing. endPreload stops them and frees what they decoded.
 void preloadFolder(const String& folder, bool recursive);
 void endPreload();
+
+// Frames that go on while the program loads (a fade over a loading screen):
+// while a step is set, reading a file for a load (loadText, loadBytes and the
+// loaders on them) on this thread runs it first whenever a frame is due. The
+// step draws and flips one frame; it runs with the drawing state it left the
+// time before (at first the state of this call), and the loader's state is
+// put back after it. An empty step ends this. Never due on the headless backend.
+void setLoadingFrames(std::function<void()> step);
+// Runs the step now, the same way; false when none is set or it is running.
+bool loadingFrame();
 // An exclusive lock on the file at path (created when missing), held until the
 // process ends; the system lets go of it however the process ends, a kill
 // included. 1 locked (also when this process holds it already), 0 another

@@ -15,4 +15,12 @@ void advanceFakeClockForFlip();
 void audioInit(Backend backend);
 void audioShutdown();
 
+// loading_frames.cpp: called as a file is read for a load; runs the loading
+// frames' step when a frame is due.
+void loadingFrameIfDue();
+// sdl_window.cpp: the next frame's time has come.
+namespace gl {
+bool frameDue();
+}
+
 } // namespace plat::detail

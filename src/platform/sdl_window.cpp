@@ -16,6 +16,8 @@
 
 namespace plat::detail::gl {
 
+bool windowManagerAnswers(SDL_Window* window); // window_manager.cpp
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -23,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool fullScreenMode = false;
+bool managed = true; // a window manager answers requests for full screen
 int picW = 800, picH = 600;
 Clock::duration framePeriod = std::chrono::microseconds(16667);
 Clock::time_point lastFlip;
@@ -36,7 +39,9 @@ void tuneSoftwareGl()
     setenv("LP_NUM_THREADS", "2", 0);
 }
 
-bool createWindow(int w, int h, bool core)
+// Full screen fills the first display with a borderless window from the
+// start: no resize after the window shows.
+bool createWindow(int w, int h, bool fullScreen, bool core)
 {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -49,7 +54,11 @@ bool createWindow(int w, int h, bool core)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     }
-    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (fullScreen && SDL_GetDisplayBounds(0, &place) == 0)
+        flags |= SDL_WINDOW_BORDERLESS;
+    window = SDL_CreateWindow("", place.x, place.y, place.w, place.h, flags);
     if (!window)
         return false;
     context = SDL_GL_CreateContext(window);
@@ -225,7 +234,8 @@ void handle(const SDL_Event& e)
 
 // Desktop full screen asks the window manager; the window is also made
 // borderless and as large as its display first, so the picture fills the
-// screen where no window manager answers (a bare X server).
+// screen where no window manager answers (a bare X server), and there it is
+// not asked.
 void applyMode(int w, int h, bool fullScreen)
 {
     if (fullScreen) {
@@ -234,7 +244,8 @@ void applyMode(int w, int h, bool fullScreen)
         SDL_SetWindowBordered(window, SDL_FALSE);
         SDL_SetWindowPosition(window, bounds.x, bounds.y);
         SDL_SetWindowSize(window, bounds.w, bounds.h);
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (managed)
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
@@ -263,7 +274,7 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
         tuneSoftwareGl();
         // A full-screen game that minimises when another window takes focus is a nuisance.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (!createWindow(w, h, true) && !createWindow(w, h, false)) {
+        if (!createWindow(w, h, fullScreen, true) && !createWindow(w, h, fullScreen, false)) {
             printLine(u"Can't open the graphics window: " + fromUtf8(SDL_GetError()));
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -272,10 +283,13 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
         rendererProbeBackBuffer([] { SDL_GL_SwapWindow(window); });
         SDL_StartTextInput();
         SDL_ShowCursor(input().pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+        managed = windowManagerAnswers(window);
+        // Asked while hidden, the window manager maps it full screen at once.
+        if (fullScreen && managed)
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(window);
         lastFlip = Clock::now();
-        fullScreenMode = false;
-        if (fullScreen)
-            applyMode(w, h, true);
+        fullScreenMode = fullScreen;
     } else if (fullScreen != fullScreenMode || w != picW || h != picH) {
         applyMode(w, h, fullScreen);
     }
@@ -307,7 +321,7 @@ void setTitle(const String& title)
         SDL_SetWindowTitle(window, toUtf8(title).c_str());
 }
 
-void flip()
+void flip(bool paced)
 {
     if (!window)
         return;
@@ -321,12 +335,17 @@ void flip()
     // close enough to its time is taken as paced by vsync already.
     const auto now = Clock::now();
     const auto deadline = lastFlip + framePeriod;
-    if (now < deadline - framePeriod / 10) {
+    if (paced && now < deadline - framePeriod / 10) {
         std::this_thread::sleep_until(deadline);
         lastFlip = deadline;
     } else {
         lastFlip = now;
     }
+}
+
+bool frameDue()
+{
+    return window && Clock::now() >= lastFlip + framePeriod;
 }
 
 void pollEvents()

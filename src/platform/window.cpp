@@ -104,7 +104,9 @@ void cls()
         detail::gl::cls();
 }
 
-void flip()
+namespace {
+
+void flipFrame(bool paced)
 {
     detail::inputNewFrame();
     if (detail::headlessBackend()) {
@@ -112,8 +114,20 @@ void flip()
         return;
     }
     if (detail::screen().open)
-        detail::gl::flip();
+        detail::gl::flip(paced);
     detail::gl::pollEvents();
+}
+
+} // namespace
+
+void flip()
+{
+    flipFrame(true);
+}
+
+void flipAtOnce()
+{
+    flipFrame(false);
 }
 
 void setClsColor(int r, int g, int b)

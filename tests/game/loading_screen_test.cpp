@@ -194,11 +194,35 @@ TEST_F(LoadingScreenTest, DotRowIsCentredAtEightyPercentOfTheHeight)
     EXPECT_EQ(dots[7].x, 400.f); // the middle dot sits on the centre line
 }
 
+// Parts done under the fade-in light their dots after it, one frame each
+// and in order; a part done once all is shown lights its dot at once.
+TEST_F(LoadingScreenTest, DotsOfPartsDoneUnderTheFadeInFollowIt)
+{
+    screen->fadeMeUp();
+    screen->progress();
+    screen->progress();
+    EXPECT_TRUE(screen->fadingIn);
+    EXPECT_EQ(screen->p, 0);
+    std::vector<int> shown; // the dots of each frame after the fade-in
+    while (screen->fadingIn || screen->p < screen->partsDone) {
+        ASSERT_TRUE(plat::loadingFrame());
+        if (!screen->fadingIn)
+            shown.push_back(screen->p);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2})); // the fade-in's last frame, then one a dot
+    EXPECT_FALSE(plat::loadingFrame());             // nothing left to show: the frames ended
+    const long long before = plat::headless::flipCount();
+    screen->progress();
+    EXPECT_EQ(screen->p, 3);
+    EXPECT_EQ(plat::headless::flipCount() - before, 1);
+}
+
 TEST_F(LoadingScreenTest, ASlowFirstFrameDoesNotShortenTheFadeIn)
 {
     plat::headless::advanceClock(10'000'000); // the clock is far past 0 at start-up
     const long long before = plat::headless::flipCount();
     screen->fadeMeUp();
+    screen->showPending();
     const long long flips = plat::headless::flipCount() - before;
     EXPECT_GE(flips, 19);
     EXPECT_LE(flips, 22);

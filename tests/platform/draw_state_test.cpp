@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Kind = plat::headless::DrawCall::Kind;
@@ -124,6 +127,42 @@ TEST(Graphics, OpenReportsItsSize)
     EXPECT_EQ(plat::graphicsHeight(), 600);
     ASSERT_TRUE(plat::openGraphics(800, 600, 0));
     EXPECT_EQ(plat::graphicsWidth(), 800);
+}
+
+} // namespace
+
+namespace {
+
+// Frames drawn from inside a load keep a drawing state of their own: the load
+// gets its state back, and the next frame starts from where the last one left.
+TEST_F(DrawLog, LoadingFramesKeepTheirOwnDrawingState)
+{
+    plat::setColor(1, 2, 3);
+    plat::setBlend(plat::LIGHTBLEND);
+    std::vector<std::pair<int, int>> seen; // (red, blend) as each frame begins
+    plat::setLoadingFrames([&seen] {
+        int r = 0, g = 0, b = 0;
+        plat::getColor(r, g, b);
+        seen.emplace_back(r, plat::getBlend());
+        plat::setColor(200, 0, 0);
+        plat::setBlend(plat::SHADEBLEND);
+    });
+    plat::setColor(7, 8, 9); // the load goes on with a state of its own
+    plat::setBlend(plat::SOLIDBLEND);
+    EXPECT_TRUE(plat::loadingFrame());
+    EXPECT_TRUE(plat::loadingFrame());
+    int r = 0, g = 0, b = 0;
+    plat::getColor(r, g, b);
+    EXPECT_EQ(r + g + b, 7 + 8 + 9);
+    EXPECT_EQ(plat::getBlend(), plat::SOLIDBLEND);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, plat::LIGHTBLEND}, {200, plat::SHADEBLEND}}));
+    // Reading files never draws on this backend, and an ended step never runs.
+    std::vector<uint8_t> bytes;
+    plat::loadBytes(u"/nonexistent", bytes);
+    plat::loadText(u"/nonexistent");
+    EXPECT_EQ(seen.size(), 2u);
+    plat::setLoadingFrames({});
+    EXPECT_FALSE(plat::loadingFrame());
 }
 
 } // namespace
