@@ -111,8 +111,10 @@ void flip()
         detail::headlessFlip();
         return;
     }
-    if (detail::screen().open)
+    if (detail::screen().open) {
         detail::gl::flip();
+        detail::gl::uploadAfterFrame();
+    }
     detail::gl::pollEvents();
 }
 
