@@ -101,6 +101,15 @@ bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha
 // The same, always decoding here (what the preload's workers run).
 bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
 
+// Names a file's bytes whatever its path or working folder: two independent
+// hashes and the length.
+struct ContentKey {
+    size_t hashA = 0, hashB = 0, length = 0;
+    bool operator==(const ContentKey&) const = default;
+    size_t hash() const { return hashA ^ (hashB * 31u); }
+};
+ContentKey contentKey(const std::vector<uint8_t>& bytes);
+
 // 0 when the frame index is out of range.
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);
 // Makes sure the frames hold their pixels (after the upload freed them).

@@ -61,10 +61,11 @@ constexpr size_t kKeptVertices = 1u << 20;
 // A shared texture for small pictures, filled shelf by shelf; deleted when
 // the last picture on it goes. A page made for a set of pictures uploaded
 // together is only as tall as they need (a software GL keeps every texel of
-// a texture in memory, drawn or not).
+// a texture in memory, drawn or not), in a power of two: texel coordinates
+// stay exact, and a software GL builds no other code for it.
 constexpr int kPageSize = 1024;
 constexpr int kLargestShared = 512; // larger blocks get a texture of their own
-constexpr int kPageRows = 32;       // page heights are multiples of this
+constexpr int kPageRows = 32;       // the lowest page
 
 struct Page {
     GLuint texture = 0;
@@ -779,7 +780,10 @@ void uploadWaitingImages()
                 !fitOnShelf(trial, blocks[j].w, blocks[j].h, x, y))
                 break;
         const int used = trial.shelfY + trial.shelfH;
-        rd.newPageHeight = std::min(kPageSize, (used + kPageRows - 1) / kPageRows * kPageRows);
+        int height = kPageRows;
+        while (height < used && height < kPageSize)
+            height *= 2;
+        rd.newPageHeight = height;
         prepareImage(*blocks[i].img);
     }
     rd.newPageHeight = kPageSize;
@@ -853,12 +857,18 @@ void appendVertices(std::vector<Vertex>& out, const Vertex* v, int count, int te
 
 void releaseImage(TImage& img)
 {
+    // A software GL gives the texels back to the heap, which keeps them
+    // until trimmed.
+    const size_t texels = static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH);
     if (img.page < 0 || !current(img.texture, img.textureGen)) {
+        if (current(img.texture, img.textureGen))
+            rd.freedSinceTrim += texels * sizeof(uint32_t);
         releaseTexture(img.texture, img.textureGen);
         return;
     }
     Page& pg = rd.pages[static_cast<size_t>(img.page)];
     if (--pg.users == 0) {
+        rd.freedSinceTrim += texels * sizeof(uint32_t);
         releaseTexture(pg.texture, img.textureGen);
         pg = Page{};
     }

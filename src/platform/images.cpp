@@ -76,10 +76,9 @@ Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int
     return img;
 }
 
-// What a load from a file makes: the file's bytes (by two independent hashes
-// and their length, whatever the path or working folder) and how they are cut.
+// What a load from a file makes: the file's bytes and how they are cut.
 struct LoadKey {
-    size_t hashA = 0, hashB = 0, length = 0;
+    ContentKey content;
     int cellW = 0, cellH = 0, first = 0, count = 0, flags = 0;
     bool whole = false;
 
@@ -87,18 +86,13 @@ struct LoadKey {
 };
 
 struct LoadKeyHash {
-    size_t operator()(const LoadKey& k) const { return k.hashA ^ (k.hashB * 31u) ^ static_cast<size_t>(k.cellW); }
+    size_t operator()(const LoadKey& k) const { return k.content.hash() ^ static_cast<size_t>(k.cellW); }
 };
 
 LoadKey keyOf(const std::vector<uint8_t>& bytes, int cellW, int cellH, int first, int count, int flags, bool whole)
 {
     LoadKey k;
-    k.hashA = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    uint64_t fnv = 14695981039346656037ull;
-    for (const uint8_t b : bytes)
-        fnv = (fnv ^ b) * 1099511628211ull;
-    k.hashB = static_cast<size_t>(fnv);
-    k.length = bytes.size();
+    k.content = contentKey(bytes);
     k.cellW = whole ? 0 : cellW;
     k.cellH = whole ? 0 : cellH;
     k.first = first;
@@ -169,6 +163,18 @@ Image loadFile(const String& path, int cellW, int cellH, int first, int count, i
 }
 
 } // namespace
+
+ContentKey contentKey(const std::vector<uint8_t>& bytes)
+{
+    ContentKey k;
+    k.hashA = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    uint64_t fnv = 14695981039346656037ull;
+    for (const uint8_t b : bytes)
+        fnv = (fnv ^ b) * 1099511628211ull;
+    k.hashB = static_cast<size_t>(fnv);
+    k.length = bytes.size();
+    return k;
+}
 
 // Frees pixels read back for a moment when the texture still holds them.
 void freeAgain(TImage& img, bool wasFreed)
