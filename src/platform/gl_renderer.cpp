@@ -55,6 +55,9 @@ constexpr int kMergeDepth = 24;
 
 enum class Target { Window, Picture };
 
+// Frames between two trims of the heap.
+constexpr int kTrimFrames = 180;
+
 // A frame that is never cleared keeps no more than this for grabs.
 constexpr size_t kKeptVertices = 1u << 20;
 
@@ -92,6 +95,7 @@ struct Renderer {
     int clsR = 0, clsG = 0, clsB = 0;
     bool presented = false; // nothing drawn since the last flip
     size_t freedSinceTrim = 0; // picture bytes freed since the heap was last trimmed
+    int framesSinceTrim = 0;
 
     // This frame's drawn vertices and batches (kept for grabs), and the
     // batches not drawn yet (slots reused from frame to frame).
@@ -521,11 +525,13 @@ void rendererPresent(int drawableW, int drawableH)
     if (rd.verts.size() > kKeptVertices)
         startFrame();
     rd.presented = true;
-    // Loading frees pictures by the hundred; the heap keeps the freed pages
-    // unless asked to give them back (once in a while, never per frame).
-    if (rd.freedSinceTrim > (8u << 20)) {
+    // Loading frees pictures by the hundred, and a screen's set-up leaves
+    // holes; the heap keeps the freed pages unless asked to give them back
+    // (after much is freed, or every few seconds; never per frame).
+    if (rd.freedSinceTrim > (8u << 20) || ++rd.framesSinceTrim >= kTrimFrames) {
         malloc_trim(0);
         rd.freedSinceTrim = 0;
+        rd.framesSinceTrim = 0;
     }
     rendererDrawable(drawableW, drawableH);
 }
