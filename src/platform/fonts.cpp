@@ -133,7 +133,9 @@ FT_Library library()
 
 struct TImageFont::Face {
     FT_Face face = nullptr;
-    std::vector<uint8_t> data; // FreeType reads the face from this memory
+    // FreeType reads the face from this memory, which every size of the
+    // same file shares.
+    std::shared_ptr<const std::vector<uint8_t>> data;
     ~Face()
     {
         if (face)
@@ -285,14 +287,38 @@ const ImageFont& defaultFont()
 
 } // namespace detail
 
+namespace {
+
+// A font file's bytes, shared by the faces made from the same bytes.
+std::shared_ptr<const std::vector<uint8_t>> fontFile(const String& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!loadBytes(path, bytes) || bytes.empty())
+        return nullptr;
+    struct Hash {
+        size_t operator()(const detail::ContentKey& k) const { return k.hash(); }
+    };
+    // Never destroyed: fonts held by globals die after it otherwise.
+    static auto& files = *new std::unordered_map<detail::ContentKey, std::weak_ptr<const std::vector<uint8_t>>, Hash>;
+    const detail::ContentKey key = detail::contentKey(bytes);
+    if (auto known = files[key].lock())
+        return known;
+    auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    files[key] = data;
+    return data;
+}
+
+} // namespace
+
 ImageFont loadImageFont(const String& path, int size, int style)
 {
     if (size <= 0 || size > 1000 || !library())
         return nullptr;
     auto face = std::make_unique<TImageFont::Face>();
-    if (!loadBytes(path, face->data) || face->data.empty())
+    face->data = fontFile(path);
+    if (!face->data)
         return nullptr;
-    if (FT_New_Memory_Face(library(), face->data.data(), static_cast<FT_Long>(face->data.size()), 0, &face->face) != 0) {
+    if (FT_New_Memory_Face(library(), face->data->data(), static_cast<FT_Long>(face->data->size()), 0, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
     }

@@ -17,9 +17,10 @@ namespace plat {
 
 // An image: equal-sized frames plus, in the real backend, one texture holding
 // every frame with a one-pixel extruded border so filtering never bleeds. The
-// real backend uploads a picture as soon as it is loaded (or when the window
-// opens) and then frees the frames' pixels; reading them (lockImage, a
-// collision mask, writing a frame) first reads them back from the texture.
+// real backend uploads a picture at the end of the frame it is loaded in (or
+// when the window opens, or when the start-up preload ends) and then frees
+// the frames' pixels; reading them (lockImage, a collision mask, writing a
+// frame) first reads them back from the texture.
 struct TImage {
     int width = 0;  // frame size
     int height = 0;
@@ -45,6 +46,10 @@ struct TImage {
     bool pixelsFreed = false; // frames keep their size but no pixels
     // Solid-pixel masks for collisions, built on first use.
     std::vector<std::vector<uint8_t>> solid;
+    // A picture loaded from a file shows the texture (and masks) of a hidden
+    // one made from the same bytes with the same cut and flags, which every
+    // load of them shares; written to, it goes on with a texture of its own.
+    std::shared_ptr<TImage> twin;
 
     ~TImage();
     // Texture coordinates of a frame's pixel rectangle, in texels.
@@ -95,6 +100,15 @@ bool decodeTga(const std::vector<uint8_t>& bytes, TPixmap& out);
 bool decodeImage(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
 // The same, always decoding here (what the preload's workers run).
 bool decodeImageNow(const std::vector<uint8_t>& bytes, TPixmap& out, bool& hadAlpha);
+
+// Names a file's bytes whatever its path or working folder: two independent
+// hashes and the length.
+struct ContentKey {
+    size_t hashA = 0, hashB = 0, length = 0;
+    bool operator==(const ContentKey&) const = default;
+    size_t hash() const { return hashA ^ (hashB * 31u); }
+};
+ContentKey contentKey(const std::vector<uint8_t>& bytes);
 
 // 0 when the frame index is out of range.
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);
@@ -199,9 +213,16 @@ void showPointer(bool show);
 void prepareImage(TImage& img);
 // Reads freed frames back from the texture.
 void restorePixels(TImage& img);
-// Uploads a loaded image now when the window is open, else when it opens.
+// Queues a loaded image for uploadWaitingImages.
 void imageLoaded(const Image& img);
+// Uploads the queued images that are still alive (when the window is open),
+// packed tightly on shared pages: when the window opens, after each frame,
+// and when the start-up preload ends.
 void uploadWaitingImages();
+// While the start-up preload runs, frames leave them waiting, so the whole
+// start-up's pictures pack together.
+void holdUploads(bool hold);
+void uploadAfterFrame();
 void prepareFontPage(FontPage& page);
 // Deletes a texture if its context still exists.
 void releaseTexture(unsigned texture, unsigned generation);

@@ -102,17 +102,25 @@ struct Cells {
     std::vector<Span> spans;
 };
 
+// Frames between two trims of the heap.
+constexpr int kTrimFrames = 180;
+
 // A frame that is never cleared keeps no more than this for grabs.
 constexpr size_t kKeptVertices = 1u << 20;
 
 // A shared texture for small pictures, filled shelf by shelf; deleted when
-// the last picture on it goes.
+// the last picture on it goes. A page made for a set of pictures uploaded
+// together is only as tall as they need (a software GL keeps every texel of
+// a texture in memory, drawn or not), in a power of two: texel coordinates
+// stay exact, and a software GL builds no other code for it.
 constexpr int kPageSize = 1024;
 constexpr int kLargestShared = 512; // larger blocks get a texture of their own
+constexpr int kPageRows = 32;       // the lowest page
 
 struct Page {
     GLuint texture = 0;
     bool filtered = false;
+    int height = kPageSize;
     int shelfX = 0, shelfY = 0, shelfH = 0;
     int users = 0;
 };
@@ -120,6 +128,7 @@ struct Page {
 struct Renderer {
     bool ready = false;
     std::vector<Page> pages;
+    int newPageHeight = kPageSize; // for the next page made
     bool core = false;
     unsigned generation = 0;
     Program programs[PROGRAMS];
@@ -133,6 +142,7 @@ struct Renderer {
     int clsR = 0, clsG = 0, clsB = 0;
     bool presented = false; // nothing drawn since the last flip
     size_t freedSinceTrim = 0; // picture bytes freed since the heap was last trimmed
+    int framesSinceTrim = 0;
 
     // This frame's drawn vertices and batches (kept for grabs), and the
     // batches not drawn yet (slots reused from frame to frame).
@@ -476,13 +486,26 @@ bool fitOnShelf(Page& pg, int w, int h, int& x, int& y)
         pg.shelfX = 0;
         pg.shelfH = 0;
     }
-    if (pg.shelfY + h > kPageSize)
+    if (pg.shelfY + h > pg.height)
         return false;
     x = pg.shelfX;
     y = pg.shelfY;
     pg.shelfX += w;
     pg.shelfH = std::max(pg.shelfH, h);
     return true;
+}
+
+// How the frames of an image lie on its texture: columns and rows of cells
+// (a frame and its border), laid out to fit a shared page when they can.
+void frameLayout(const TImage& img, int& cols, int& rows)
+{
+    const int frames = static_cast<int>(img.frames.size());
+    const int cellW = img.width + 2, cellH = img.height + 2;
+    cols = std::clamp(rd.maxTexture / std::max(1, cellW), 1, std::max(1, frames));
+    const int sharedCols = std::clamp(kLargestShared / std::max(1, cellW), 1, std::max(1, frames));
+    if (((frames + sharedCols - 1) / sharedCols) * cellH <= kLargestShared)
+        cols = sharedCols;
+    rows = (frames + cols - 1) / cols;
 }
 
 // A place for a w x h block on a page of the filter kind; false when the
@@ -501,7 +524,8 @@ bool placeOnPage(bool filtered, int w, int h, TImage& img)
     }
     Page pg;
     pg.filtered = filtered;
-    pg.texture = newTexture(kPageSize, kPageSize, nullptr, filtered, false);
+    pg.height = std::max(h, rd.newPageHeight);
+    pg.texture = newTexture(kPageSize, pg.height, nullptr, filtered, false);
     fitOnShelf(pg, w, h, img.atlasX, img.atlasY);
     pg.users = 1;
     img.page = static_cast<int>(rd.pages.size());
@@ -1076,11 +1100,13 @@ void rendererPresent(int drawableW, int drawableH)
     if (rd.verts.size() > kKeptVertices)
         startFrame();
     rd.presented = true;
-    // Loading frees pictures by the hundred; the heap keeps the freed pages
-    // unless asked to give them back (once in a while, never per frame).
-    if (rd.freedSinceTrim > (8u << 20)) {
+    // Loading frees pictures by the hundred, and a screen's set-up leaves
+    // holes; the heap keeps the freed pages unless asked to give them back
+    // (after much is freed, or every few seconds; never per frame).
+    if (rd.freedSinceTrim > (8u << 20) || ++rd.framesSinceTrim >= kTrimFrames) {
         malloc_trim(0);
         rd.freedSinceTrim = 0;
+        rd.framesSinceTrim = 0;
     }
     rendererDrawable(drawableW, drawableH);
 }
@@ -1197,6 +1223,35 @@ void prepareImage(TImage& img)
 {
     if (!rd.ready)
         return;
+    if (img.twin && !img.dirty) {
+        if (current(img.texture, img.textureGen))
+            return;
+        TImage& t = *img.twin;
+        prepareImage(t);
+        if (!current(t.texture, t.textureGen))
+            return;
+        img.texture = t.texture;
+        img.textureGen = t.textureGen;
+        img.atlasCols = t.atlasCols;
+        img.atlasW = t.atlasW;
+        img.atlasH = t.atlasH;
+        img.page = t.page;
+        img.atlasX = t.atlasX;
+        img.atlasY = t.atlasY;
+        img.texW = t.texW;
+        img.texH = t.texH;
+        img.opaque = t.opaque;
+        for (auto& f : img.frames)
+            std::vector<uint32_t>().swap(f.pixels);
+        img.pixelsFreed = true;
+        return;
+    }
+    if (img.twin) {
+        // Written to: from now on a texture of its own.
+        img.twin.reset();
+        img.texture = 0;
+        img.page = -1;
+    }
     const bool have = current(img.texture, img.textureGen);
     if (have && !img.dirty)
         return;
@@ -1204,12 +1259,8 @@ void prepareImage(TImage& img)
         return; // uploaded to a context that is gone: nothing left to upload
     const int frames = static_cast<int>(img.frames.size());
     const int cellW = img.width + 2, cellH = img.height + 2;
-    int cols = std::clamp(rd.maxTexture / std::max(1, cellW), 1, std::max(1, frames));
-    // Frames laid out to fit a shared page when they can.
-    const int sharedCols = std::clamp(kLargestShared / std::max(1, cellW), 1, std::max(1, frames));
-    if (((frames + sharedCols - 1) / sharedCols) * cellH <= kLargestShared)
-        cols = sharedCols;
-    const int rows = (frames + cols - 1) / cols;
+    int cols = 1, rows = 1;
+    frameLayout(img, cols, rows);
     if (cols * cellW > rd.maxTexture || rows * cellH > rd.maxTexture)
         return; // too large for this driver: the image stays undrawn
     if (have) {
@@ -1257,7 +1308,8 @@ void prepareImage(TImage& img)
             glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
                             GL_UNSIGNED_BYTE, atlas.data());
             img.texture = pg.texture;
-            img.texW = img.texH = kPageSize;
+            img.texW = kPageSize;
+            img.texH = pg.height;
         } else {
             img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), filtered, img.flags & MIPMAPPEDIMAGE);
             img.texW = img.atlasW;
@@ -1303,9 +1355,10 @@ void restorePixels(TImage& img)
 
 namespace {
 
+// Never destroyed: the preload's exit handler may still look at it.
 std::vector<std::weak_ptr<TImage>>& waitingImages()
 {
-    static std::vector<std::weak_ptr<TImage>> list;
+    static auto& list = *new std::vector<std::weak_ptr<TImage>>;
     return list;
 }
 
@@ -1313,19 +1366,67 @@ std::vector<std::weak_ptr<TImage>>& waitingImages()
 
 void imageLoaded(const Image& img)
 {
-    if (rd.ready)
-        prepareImage(*img);
-    else
-        waitingImages().push_back(img);
+    waitingImages().push_back(img);
+}
+
+namespace {
+bool uploadsHeld = false; // kept over a new context, unlike the renderer's state
+} // namespace
+
+void holdUploads(bool hold)
+{
+    uploadsHeld = hold;
+}
+
+void uploadAfterFrame()
+{
+    if (!uploadsHeld)
+        uploadWaitingImages();
 }
 
 void uploadWaitingImages()
 {
     auto& list = waitingImages();
+    if (!rd.ready || list.empty())
+        return;
+    // Tallest blocks first packs the shelves tightly; the ones dropped since
+    // they were loaded (a load that only wanted a size) take no room at all.
+    struct Block {
+        Image img;
+        int w = 0, h = 0;
+        bool shares = false;
+    };
+    std::vector<Block> blocks;
     for (const auto& weak : list)
-        if (const Image img = weak.lock())
-            prepareImage(*img);
+        if (Image img = weak.lock()) {
+            int cols = 1, rows = 1;
+            frameLayout(*img, cols, rows);
+            const int w = cols * (img->width + 2), h = rows * (img->height + 2);
+            const bool shares = !(img->flags & MIPMAPPEDIMAGE) && w <= kLargestShared && h <= kLargestShared;
+            blocks.push_back({std::move(img), w, h, shares});
+        }
     list.clear();
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+        return a.h != b.h ? a.h > b.h : a.w > b.w;
+    });
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        // A page made now holds what is left of this set of its filter kind.
+        const bool filtered = blocks[i].img->flags & FILTEREDIMAGE;
+        Page trial;
+        trial.height = kPageSize;
+        int x = 0, y = 0;
+        for (size_t j = i; j < blocks.size(); ++j)
+            if (blocks[j].shares && bool(blocks[j].img->flags & FILTEREDIMAGE) == filtered &&
+                !fitOnShelf(trial, blocks[j].w, blocks[j].h, x, y))
+                break;
+        const int used = trial.shelfY + trial.shelfH;
+        int height = kPageRows;
+        while (height < used && height < kPageSize)
+            height *= 2;
+        rd.newPageHeight = height;
+        prepareImage(*blocks[i].img);
+    }
+    rd.newPageHeight = kPageSize;
 }
 
 void prepareFontPage(FontPage& page)
@@ -1414,12 +1515,18 @@ float texelScale(const Vertex* v, int count)
 
 void releaseImage(TImage& img)
 {
+    // A software GL gives the texels back to the heap, which keeps them
+    // until trimmed.
+    const size_t texels = static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH);
     if (img.page < 0 || !current(img.texture, img.textureGen)) {
+        if (current(img.texture, img.textureGen))
+            rd.freedSinceTrim += texels * sizeof(uint32_t);
         releaseTexture(img.texture, img.textureGen);
         return;
     }
     Page& pg = rd.pages[static_cast<size_t>(img.page)];
     if (--pg.users == 0) {
+        rd.freedSinceTrim += texels * sizeof(uint32_t);
         releaseTexture(pg.texture, img.textureGen);
         pg = Page{};
     }

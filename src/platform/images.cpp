@@ -6,12 +6,13 @@
 #include "platform/gfx_local.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace plat {
 
 TImage::~TImage()
 {
-    if (texture != 0)
+    if (texture != 0 && !twin)
         detail::gl::releaseImage(*this);
 }
 
@@ -75,11 +76,75 @@ Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int
     return img;
 }
 
+// What a load from a file makes: the file's bytes and how they are cut.
+struct LoadKey {
+    ContentKey content;
+    int cellW = 0, cellH = 0, first = 0, count = 0, flags = 0;
+    bool whole = false;
+
+    bool operator==(const LoadKey&) const = default;
+};
+
+struct LoadKeyHash {
+    size_t operator()(const LoadKey& k) const { return k.content.hash() ^ static_cast<size_t>(k.cellW); }
+};
+
+LoadKey keyOf(const std::vector<uint8_t>& bytes, int cellW, int cellH, int first, int count, int flags, bool whole)
+{
+    LoadKey k;
+    k.content = contentKey(bytes);
+    k.cellW = whole ? 0 : cellW;
+    k.cellH = whole ? 0 : cellH;
+    k.first = first;
+    k.count = count;
+    k.flags = effectiveFlags(flags);
+    k.whole = whole;
+    return k;
+}
+
+// The hidden pictures of the loads made so far, while any load of them lives.
+// Never destroyed: images held by globals die after it otherwise.
+std::unordered_map<LoadKey, std::weak_ptr<TImage>, LoadKeyHash>& loaded()
+{
+    static auto& cache = *new std::unordered_map<LoadKey, std::weak_ptr<TImage>, LoadKeyHash>;
+    return cache;
+}
+
+// A load's own image showing the hidden one's texture: its handle and any
+// later writes are its own.
+Image shownFrom(const Image& twin)
+{
+    auto img = std::make_shared<TImage>();
+    img->width = twin->width;
+    img->height = twin->height;
+    img->flags = twin->flags;
+    img->dirty = false;
+    img->twin = twin;
+    if (headlessBackend()) {
+        img->frames = twin->frames; // nothing is uploaded, so no texture to share
+    } else {
+        img->frames.assign(twin->frames.size(), TPixmap());
+        for (auto& f : img->frames) {
+            f.width = twin->width;
+            f.height = twin->height;
+        }
+        img->pixelsFreed = true;
+    }
+    return img;
+}
+
 Image loadFile(const String& path, int cellW, int cellH, int first, int count, int flags, bool whole)
 {
     std::vector<uint8_t> bytes;
     if (!loadBytes(path, bytes))
         return nullptr;
+    const LoadKey key = keyOf(bytes, cellW, cellH, first, count, flags, whole);
+    auto& cache = loaded();
+    if (const auto it = cache.find(key); it != cache.end()) {
+        if (const Image twin = it->second.lock())
+            return shownFrom(twin);
+        cache.erase(it);
+    }
     TPixmap pm;
     bool hadAlpha = false;
     if (!decodeImage(bytes, pm, hadAlpha))
@@ -88,15 +153,54 @@ Image loadFile(const String& path, int cellW, int cellH, int first, int count, i
         cellW = pm.width;
         cellH = pm.height;
     }
-    return fromPixmap(std::move(pm), hadAlpha, cellW, cellH, first, count, flags);
+    const Image twin = fromPixmap(std::move(pm), hadAlpha, cellW, cellH, first, count, flags);
+    if (!twin)
+        return nullptr;
+    if (cache.size() > 64 && cache.size() % 64 == 0)
+        std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    cache[key] = twin;
+    return shownFrom(twin);
 }
 
 } // namespace
 
+ContentKey contentKey(const std::vector<uint8_t>& bytes)
+{
+    ContentKey k;
+    k.hashA = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    uint64_t fnv = 14695981039346656037ull;
+    for (const uint8_t b : bytes)
+        fnv = (fnv ^ b) * 1099511628211ull;
+    k.hashB = static_cast<size_t>(fnv);
+    k.length = bytes.size();
+    return k;
+}
+
+// Frees pixels read back for a moment when the texture still holds them.
+void freeAgain(TImage& img, bool wasFreed)
+{
+    if (!wasFreed || img.dirty)
+        return;
+    for (auto& f : img.frames)
+        std::vector<uint32_t>().swap(f.pixels);
+    img.pixelsFreed = true;
+}
+
 void needPixels(TImage& img)
 {
-    if (img.pixelsFreed)
+    if (!img.pixelsFreed)
+        return;
+    if (!img.twin) {
         gl::restorePixels(img);
+        return;
+    }
+    TImage& twin = *img.twin;
+    const bool wasFreed = twin.pixelsFreed;
+    needPixels(twin);
+    for (size_t f = 0; f < img.frames.size() && f < twin.frames.size(); ++f)
+        img.frames[f].pixels = twin.frames[f].pixels;
+    freeAgain(twin, wasFreed);
+    img.pixelsFreed = false;
 }
 
 const std::vector<uint8_t>& solidMask(TImage& img, int frame)
@@ -104,6 +208,8 @@ const std::vector<uint8_t>& solidMask(TImage& img, int frame)
     static const std::vector<uint8_t> none;
     if (frame < 0 || frame >= static_cast<int>(img.frames.size()))
         return none;
+    if (img.twin && !img.dirty)
+        return solidMask(*img.twin, frame); // the same pixels
     if (img.solid.size() != img.frames.size())
         img.solid.assign(img.frames.size(), {});
     auto& mask = img.solid[static_cast<size_t>(frame)];
@@ -119,10 +225,7 @@ const std::vector<uint8_t>& solidMask(TImage& img, int frame)
             for (size_t i = 0; i < px.size(); ++i)
                 m[i] = (px[i] >> 24) != 0;
         }
-        if (wasFreed && !img.dirty)
-            for (auto& f : img.frames)
-                std::vector<uint32_t>().swap(f.pixels);
-        img.pixelsFreed = wasFreed && !img.dirty;
+        freeAgain(img, wasFreed);
     }
     return mask;
 }
@@ -204,8 +307,11 @@ Pixmap lockImage(const Image& img, int frame)
 {
     if (!img || frame < 0 || frame >= imageFrames(img))
         return nullptr;
+    const bool wasFreed = img->pixelsFreed;
     detail::needPixels(*img);
-    return std::make_shared<TPixmap>(img->frames[static_cast<size_t>(frame)]);
+    auto copy = std::make_shared<TPixmap>(img->frames[static_cast<size_t>(frame)]);
+    detail::freeAgain(*img, wasFreed);
+    return copy;
 }
 
 void unlockImage(const Image& img, const TPixmap& pixels, int frame)

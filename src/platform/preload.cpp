@@ -222,6 +222,7 @@ void preloadFolder(const String& folder, bool recursive)
     const fs::path path = fs::absolute(detail::nativePath(folder), ec);
     if (ec)
         return;
+    detail::gl::holdUploads(true);
     std::lock_guard guard(p.lock);
     p.toRead.push_back({path, true, recursive});
     ++p.reading;
@@ -264,6 +265,8 @@ void endPreload()
         p.entries.clear();
         p.stopping = false;
     }
+    detail::gl::holdUploads(false);
+    detail::gl::uploadWaitingImages();
     // The decoded pictures were many large blocks; hand their memory back.
     if (!workers.empty())
         malloc_trim(0);

@@ -113,8 +113,10 @@ void flipFrame(bool paced)
         detail::headlessFlip();
         return;
     }
-    if (detail::screen().open)
+    if (detail::screen().open) {
         detail::gl::flip(paced);
+        detail::gl::uploadAfterFrame();
+    }
     detail::gl::pollEvents();
 }
 

@@ -304,6 +304,35 @@ TEST_F(ImageFiles, MaskedFlagClearsBlackOnlyInPicturesWithoutAlpha)
     }
 }
 
+TEST_F(ImageFiles, LoadsOfTheSameBytesStayImagesOfTheirOwn)
+{
+    // Loads of equal bytes share their decoding; each keeps its own handle
+    // and writes, and a cut, flag or content that differs gives its own pixels.
+    const auto bytes = bmp24(2, 1, {0x000000, 0x123456});
+    const String a = write("a.bmp", bytes), b = write("b.bmp", bytes);
+    auto first = plat::loadImage(a, plat::MASKEDIMAGE);
+    auto second = plat::loadImage(b, plat::MASKEDIMAGE);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(pixelsOf(first), pixelsOf(second));
+    EXPECT_EQ(pixelsOf(first)[0], 0u); // masked black
+
+    plat::setImageHandle(first, 1.f, 0.f);
+    EXPECT_EQ(plat::imageHandleX(second), 0.f);
+    plat::TPixmap red(2, 1, 0xFFFF0000u);
+    plat::unlockImage(first, red);
+    EXPECT_EQ(pixelsOf(first)[1], 0xFFFF0000u);
+    EXPECT_EQ(pixelsOf(second)[1], 0xFF123456u);
+    EXPECT_EQ(pixelsOf(plat::loadImage(a, plat::MASKEDIMAGE))[1], 0xFF123456u);
+
+    EXPECT_EQ(pixelsOf(plat::loadImage(b, 0))[0], 0xFF000000u); // unmasked
+    auto cut = plat::loadAnimImage(b, 1, 1, 0, 2, plat::MASKEDIMAGE);
+    ASSERT_EQ(plat::imageFrames(cut), 2);
+    EXPECT_EQ(pixelsOf(cut, 1), std::vector<uint32_t>{0xFF123456u});
+    write("b.bmp", bmp24(2, 1, {0x654321, 0x123456}));
+    EXPECT_EQ(pixelsOf(plat::loadImage(b, plat::MASKEDIMAGE))[0], 0xFF654321u);
+}
+
 TEST(ImageFrames, GridCutLeftToRightTopToBottom)
 {
     // 3 x 2 cells of 2 x 2 pixels, each filled with its index, plus a spare

@@ -329,6 +329,9 @@ int main(int argc, char** argv)
         << "settings {\n\tfullScreen = " << (opt.window ? 0 : 1) << "\n\tmusicVolume = 10\n\tsoundVolume = 10\n}\n";
 
     plat::init(opt.headless ? plat::Backend::Headless : plat::Backend::Real);
+    // Loading as the game does, decoding ahead on other cores.
+    plat::preloadFolder(u"gfx", true);
+    plat::preloadFolder(u"sfx", false);
     plat::setWindowTitle(applicationTitle);
     initBmFontModule();
     volumeModuleInit();
