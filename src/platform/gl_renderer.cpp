@@ -724,27 +724,25 @@ int dirtyIn(int c0, int r0, int c1, int r1)
 // come in the same order, as then what covers what may have changed.
 bool findChanges()
 {
-    auto& counts = rd.counts;
-    counts.clear();
+    // Each counted draw of one frame matches one equal draw of the other.
+    const auto markUnmatched = [](std::vector<Record>& list) {
+        for (Record& r : list) {
+            const auto it = rd.counts.find(r.hash);
+            r.changed = it == rd.counts.end() || it->second == 0 || rd.touched.count(r.texture);
+            if (!r.changed)
+                --it->second;
+        }
+    };
+    rd.counts.clear();
     for (const Record& r : rd.lastRecords)
         if (!rd.touched.count(r.texture))
-            ++counts[r.hash];
-    for (Record& r : rd.records) {
-        const auto it = counts.find(r.hash);
-        r.changed = it == counts.end() || it->second == 0 || rd.touched.count(r.texture);
-        if (!r.changed)
-            --it->second;
-    }
-    counts.clear();
+            ++rd.counts[r.hash];
+    markUnmatched(rd.records);
+    rd.counts.clear();
     for (const Record& r : rd.records)
         if (!r.changed)
-            ++counts[r.hash];
-    for (Record& r : rd.lastRecords) {
-        const auto it = counts.find(r.hash);
-        r.changed = it == counts.end() || it->second == 0 || rd.touched.count(r.texture);
-        if (!r.changed)
-            --it->second;
-    }
+            ++rd.counts[r.hash];
+    markUnmatched(rd.lastRecords);
     size_t j = 0;
     for (const Record& r : rd.records) {
         if (r.changed)
