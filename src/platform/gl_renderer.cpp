@@ -458,6 +458,9 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     const GLint mag = filtered ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
+    // The name may have been another texture's, deleted by any path.
+    rd.unfiltered.erase(t);
+    rd.mipmapped.erase(t);
     if (!filtered)
         rd.unfiltered.insert(t);
     if (mipmapped) {
@@ -596,8 +599,10 @@ void warmUp()
             b.vp[3] = rd.picH;
             b.count = 3;
             drawBatch(b);
-            b.texelScale = 1e9f; // with the full-size-level sampler, if any
-            drawBatch(b);
+            if (rd.mipmapped.count(t)) {
+                b.texelScale = 1e9f; // and with the full-size-level sampler
+                drawBatch(b);
+            }
         }
     glFinish();
     for (size_t i = 1; i < textures.size(); ++i)
@@ -1457,8 +1462,6 @@ void releaseTexture(unsigned texture, unsigned generation)
     if (pendingUses(t))
         flush();
     rd.touched.insert(t); // its name may come back for another texture
-    rd.mipmapped.erase(t);
-    rd.unfiltered.erase(t);
     glDeleteTextures(1, &t);
     if (rd.appliedTexture == t)
         rd.appliedTexture = ~0u;
