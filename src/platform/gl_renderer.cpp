@@ -375,14 +375,23 @@ void drawBatch(const Batch& b)
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
 }
 
-void upload(size_t first, size_t count)
+void upload(const Vertex* v, size_t count)
 {
     glBindBuffer(GL_ARRAY_BUFFER, rd.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), rd.verts.data() + first,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), v, GL_STREAM_DRAW);
 }
 
 void clearNow();
+
+// Clears the target and draws the frame's kept batches on it again.
+void redrawKept()
+{
+    clearNow();
+    upload(rd.verts.data(), rd.verts.size());
+    for (const Batch& b : rd.done)
+        if (b.count > 0)
+            drawBatch(b);
+}
 
 // Moves the pending batches to the frame's kept ones (drawn or not).
 void keepPending()
@@ -412,7 +421,7 @@ void flush()
         return;
     const size_t start = rd.verts.size(), firstBatch = rd.done.size();
     keepPending();
-    upload(start, rd.verts.size() - start);
+    upload(rd.verts.data() + start, rd.verts.size() - start);
     for (size_t i = firstBatch; i < rd.done.size(); ++i) {
         Batch b = rd.done[i];
         b.first -= start; // the buffer holds this flush alone
@@ -589,7 +598,7 @@ void warmUp()
             textures.push_back(newTexture(2, 2, px, filtered != 0, mip != 0));
     const Vertex tri[3] = {{0.f, 0.f, 0.5f, 0.5f, 0u}, {1.f, 0.f, 0.5f, 0.5f, 0u}, {0.f, 1.f, 0.5f, 0.5f, 0u}};
     rd.verts.assign(tri, tri + 3);
-    upload(0, 3);
+    upload(rd.verts.data(), 3);
     for (GLuint t : textures)
         for (int blend : {SOLIDBLEND, MASKBLEND, ALPHABLEND, LIGHTBLEND, SHADEBLEND}) {
             Batch b;
@@ -1027,9 +1036,7 @@ bool drawChanges()
         rd.redrawVerts.insert(rd.redrawVerts.end(), b.v.begin(), b.v.end());
     }
     if (!rd.redrawVerts.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, rd.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rd.redrawVerts.size() * sizeof(Vertex)),
-                     rd.redrawVerts.data(), GL_STREAM_DRAW);
+        upload(rd.redrawVerts.data(), rd.redrawVerts.size());
         for (size_t i = 0; i < rd.redrawCount; ++i)
             drawBatch(rd.redraw[i]);
     }
@@ -1052,11 +1059,7 @@ void checkRedraw()
     const int gy = rd.drawH - bx.y - bx.h;
     std::vector<uint32_t> part(static_cast<size_t>(bx.w) * bx.h), whole(part.size());
     glReadPixels(bx.x, gy, bx.w, bx.h, GL_BGRA, GL_UNSIGNED_BYTE, part.data());
-    clearNow();
-    upload(0, rd.verts.size());
-    for (const Batch& b : rd.done)
-        if (b.count > 0)
-            drawBatch(b);
+    redrawKept();
     glReadPixels(bx.x, gy, bx.w, bx.h, GL_BGRA, GL_UNSIGNED_BYTE, whole.data());
     size_t differ = 0;
     int most = 0;
@@ -1607,15 +1610,7 @@ void redrawAtPictureSize()
     rd.target = Target::Picture;
     rd.appliedScissorBox[0] = -1;
     applyTargetViewport();
-    if (rd.appliedScissor)
-        glDisable(GL_SCISSOR_TEST);
-    rd.appliedScissor = false;
-    glClearColor(rd.clsR / 255.f, rd.clsG / 255.f, rd.clsB / 255.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    upload(0, rd.verts.size());
-    for (const Batch& b : rd.done)
-        if (b.count > 0)
-            drawBatch(b);
+    redrawKept();
 }
 
 void backToWindow()
