@@ -162,6 +162,16 @@ struct Renderer {
     GLuint appliedSampler = 0;
     std::unordered_set<GLuint> mipmapped; // filtered mipmapped textures
     std::unordered_set<GLuint> unfiltered;
+    // A small mipmapped picture keeps a copy of its full-size level on a
+    // shared page, for its draws larger than a texel: the same pixels, in one
+    // batch with the pictures around it (a software GL pays for every change
+    // of texture).
+    struct Twin {
+        int page;
+        int x, y;
+    };
+    std::unordered_map<GLuint, Twin> twins; // by the picture's own texture
+    std::vector<Vertex> twinVerts;
 
     // Redrawing only what changed (see the top of the file).
     bool incremental = false; // the back buffer keeps the last frame
@@ -344,6 +354,15 @@ void applyClip(const int vp[4], const int cut[4])
     }
 }
 
+// Window pixels a picture pixel covers (1 when drawing at picture size).
+float targetScale()
+{
+    if (rd.target == Target::Picture)
+        return 1.f;
+    return std::min(static_cast<float>(rd.box.w) / std::max(1, rd.picW),
+                    static_cast<float>(rd.box.h) / std::max(1, rd.picH));
+}
+
 void drawBatch(const Batch& b)
 {
     const int prog = programFor(b.blend);
@@ -363,11 +382,7 @@ void drawBatch(const Batch& b)
     }
     // A software GL works out the mipmap level at every pixel: not needed
     // where every texel covers more than a pixel, as the level is the first.
-    const float targetScale = rd.target == Target::Picture
-                                  ? 1.f
-                                  : std::min(static_cast<float>(rd.box.w) / std::max(1, rd.picW),
-                                             static_cast<float>(rd.box.h) / std::max(1, rd.picH));
-    const GLuint sampler = b.texelScale * targetScale >= kMagnified ? rd.magSampler : 0;
+    const GLuint sampler = b.texelScale * targetScale() >= kMagnified ? rd.magSampler : 0;
     if (sampler != rd.appliedSampler) {
         glBindSampler(0, sampler);
         rd.appliedSampler = sampler;
@@ -543,6 +558,35 @@ bool placeOnPage(bool filtered, int w, int h, TImage& img)
     img.page = static_cast<int>(rd.pages.size());
     rd.pages.push_back(pg);
     return true;
+}
+
+void addTwin(GLuint texture, int w, int h, const uint32_t* pixels)
+{
+    TImage place;
+    if (!placeOnPage(true, w, h, place))
+        return;
+    const Page& pg = rd.pages[static_cast<size_t>(place.page)];
+    glBindTexture(GL_TEXTURE_2D, pg.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, place.atlasX, place.atlasY, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    rd.appliedTexture = texture;
+    rd.twins[texture] = {place.page, place.atlasX, place.atlasY};
+}
+
+// The twin's place is given up with its picture's texture.
+void dropTwin(GLuint texture)
+{
+    const auto it = rd.twins.find(texture);
+    if (it == rd.twins.end())
+        return;
+    Page& pg = rd.pages[static_cast<size_t>(it->second.page)];
+    rd.twins.erase(it);
+    if (--pg.users == 0) {
+        const GLuint t = pg.texture;
+        pg = Page{};
+        releaseTexture(t, rd.generation);
+    }
 }
 
 } // namespace
@@ -1301,8 +1345,10 @@ void prepareImage(TImage& img)
         glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
                         GL_UNSIGNED_BYTE, atlas.data());
     } else {
-        if (have)
+        if (have) {
+            dropTwin(img.texture);
             glDeleteTextures(1, &img.texture);
+        }
         img.page = -1;
         img.atlasX = img.atlasY = 0;
         const bool filtered = img.flags & FILTEREDIMAGE;
@@ -1320,6 +1366,8 @@ void prepareImage(TImage& img)
             img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), filtered, img.flags & MIPMAPPEDIMAGE);
             img.texW = img.atlasW;
             img.texH = img.atlasH;
+            if ((img.flags & MIPMAPPEDIMAGE) && filtered)
+                addTwin(img.texture, img.atlasW, img.atlasH, atlas.data());
         }
     }
     img.textureGen = rd.generation;
@@ -1408,7 +1456,9 @@ void uploadWaitingImages()
             int cols = 1, rows = 1;
             frameLayout(*img, cols, rows);
             const int w = cols * (img->width + 2), h = rows * (img->height + 2);
-            const bool shares = !(img->flags & MIPMAPPEDIMAGE) && w <= kLargestShared && h <= kLargestShared;
+            // A filtered mipmapped picture keeps its own texture and a twin on a page.
+            const bool shares = (!(img->flags & MIPMAPPEDIMAGE) || (img->flags & FILTEREDIMAGE)) &&
+                                w <= kLargestShared && h <= kLargestShared;
             blocks.push_back({std::move(img), w, h, shares});
         }
     list.clear();
@@ -1523,8 +1573,10 @@ void releaseImage(TImage& img)
     // until trimmed.
     const size_t texels = static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH);
     if (img.page < 0 || !current(img.texture, img.textureGen)) {
-        if (current(img.texture, img.textureGen))
+        if (current(img.texture, img.textureGen)) {
             rd.freedSinceTrim += texels * sizeof(uint32_t);
+            dropTwin(img.texture);
+        }
         releaseTexture(img.texture, img.textureGen);
         return;
     }
@@ -1554,6 +1606,24 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     int blend = st.blend;
     if (blend == ALPHABLEND && alpha == 255 && (opaque || texture == 0) && largeDraw(v, count))
         blend = SOLIDBLEND;
+    float scale = 0;
+    if (texture != 0 && rd.mipmapped.count(texture)) {
+        scale = texelScale(v, count);
+        const auto tw = rd.twins.find(texture);
+        if (tw != rd.twins.end() && scale * targetScale() >= kMagnified) {
+            const Page& pg = rd.pages[static_cast<size_t>(tw->second.page)];
+            rd.twinVerts.assign(v, v + count);
+            for (Vertex& q : rd.twinVerts) {
+                q.u += static_cast<float>(tw->second.x);
+                q.v += static_cast<float>(tw->second.y);
+            }
+            v = rd.twinVerts.data();
+            texture = pg.texture;
+            texW = kPageSize;
+            texH = pg.height;
+            scale = 0;
+        }
+    }
     Batch d;
     d.texture = texture;
     d.blend = blend;
@@ -1569,8 +1639,7 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         d.y0 = std::min(d.y0, v[i].y);
         d.y1 = std::max(d.y1, v[i].y);
     }
-    if (texture != 0 && rd.mipmapped.count(texture))
-        d.texelScale = texelScale(v, count);
+    d.texelScale = scale;
     size_t slot = 0;
     Batch& b = batchFor(rd.pending, rd.pendingCount, d, slot);
     const size_t first = b.v.size();
