@@ -116,6 +116,7 @@ constexpr size_t kKeptVertices = 1u << 20;
 constexpr int kPageSize = 1024;
 constexpr int kLargestShared = 512; // larger blocks get a texture of their own
 constexpr int kPageRows = 32;       // the lowest page
+constexpr int kTwinFrame = 128;     // the largest frame of a mipmapped picture with a twin
 
 struct Page {
     GLuint texture = 0;
@@ -558,6 +559,14 @@ bool placeOnPage(bool filtered, int w, int h, TImage& img)
     img.page = static_cast<int>(rd.pages.size());
     rd.pages.push_back(pg);
     return true;
+}
+
+// Whether a picture keeps its own mipmapped texture and a twin on a page:
+// small filtered ones (tiles, particles), drawn by the dozen among others.
+bool twinned(const TImage& img)
+{
+    return (img.flags & MIPMAPPEDIMAGE) && (img.flags & FILTEREDIMAGE) && img.width <= kTwinFrame &&
+           img.height <= kTwinFrame;
 }
 
 void addTwin(GLuint texture, int w, int h, const uint32_t* pixels)
@@ -1366,7 +1375,7 @@ void prepareImage(TImage& img)
             img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), filtered, img.flags & MIPMAPPEDIMAGE);
             img.texW = img.atlasW;
             img.texH = img.atlasH;
-            if ((img.flags & MIPMAPPEDIMAGE) && filtered)
+            if (twinned(img))
                 addTwin(img.texture, img.atlasW, img.atlasH, atlas.data());
         }
     }
@@ -1456,9 +1465,8 @@ void uploadWaitingImages()
             int cols = 1, rows = 1;
             frameLayout(*img, cols, rows);
             const int w = cols * (img->width + 2), h = rows * (img->height + 2);
-            // A filtered mipmapped picture keeps its own texture and a twin on a page.
-            const bool shares = (!(img->flags & MIPMAPPEDIMAGE) || (img->flags & FILTEREDIMAGE)) &&
-                                w <= kLargestShared && h <= kLargestShared;
+            const bool shares = (!(img->flags & MIPMAPPEDIMAGE) || twinned(*img)) && w <= kLargestShared &&
+                                h <= kLargestShared;
             blocks.push_back({std::move(img), w, h, shares});
         }
     list.clear();
