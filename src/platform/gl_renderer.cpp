@@ -583,19 +583,29 @@ void addTwin(GLuint texture, int w, int h, const uint32_t* pixels)
     rd.twins[texture] = {place.page, place.atlasX, place.atlasY};
 }
 
+// A picture gives up its place on a page; the last one gives the page back
+// (a software GL gives the texels back to the heap, which keeps them until
+// trimmed).
+void leavePage(int page)
+{
+    Page& pg = rd.pages[static_cast<size_t>(page)];
+    if (--pg.users > 0)
+        return;
+    rd.freedSinceTrim += static_cast<size_t>(kPageSize) * pg.height * sizeof(uint32_t);
+    const GLuint t = pg.texture;
+    pg = Page{};
+    releaseTexture(t, rd.generation);
+}
+
 // The twin's place is given up with its picture's texture.
 void dropTwin(GLuint texture)
 {
     const auto it = rd.twins.find(texture);
     if (it == rd.twins.end())
         return;
-    Page& pg = rd.pages[static_cast<size_t>(it->second.page)];
+    const int page = it->second.page;
     rd.twins.erase(it);
-    if (--pg.users == 0) {
-        const GLuint t = pg.texture;
-        pg = Page{};
-        releaseTexture(t, rd.generation);
-    }
+    leavePage(page);
 }
 
 } // namespace
@@ -1577,23 +1587,17 @@ float texelScale(const Vertex* v, int count)
 
 void releaseImage(TImage& img)
 {
-    // A software GL gives the texels back to the heap, which keeps them
-    // until trimmed.
-    const size_t texels = static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH);
-    if (img.page < 0 || !current(img.texture, img.textureGen)) {
-        if (current(img.texture, img.textureGen)) {
-            rd.freedSinceTrim += texels * sizeof(uint32_t);
-            dropTwin(img.texture);
-        }
-        releaseTexture(img.texture, img.textureGen);
+    if (img.page >= 0 && current(img.texture, img.textureGen)) {
+        leavePage(img.page);
         return;
     }
-    Page& pg = rd.pages[static_cast<size_t>(img.page)];
-    if (--pg.users == 0) {
-        rd.freedSinceTrim += texels * sizeof(uint32_t);
-        releaseTexture(pg.texture, img.textureGen);
-        pg = Page{};
+    if (current(img.texture, img.textureGen)) {
+        // A software GL gives the texels back to the heap, which keeps them
+        // until trimmed.
+        rd.freedSinceTrim += static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH) * sizeof(uint32_t);
+        dropTwin(img.texture);
     }
+    releaseTexture(img.texture, img.textureGen);
 }
 
 void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bool opaque)
