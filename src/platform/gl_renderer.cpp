@@ -18,6 +18,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
+#include "platform/mip_chain.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -479,25 +480,41 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     const GLint mag = filtered ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
+    if (mipmapped)
+        min = filtered ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    // The filter goes first: the GL sizes the texture's storage from it at
+    // the first upload, so a mipmapped one gets room for every level at once
+    // instead of a second copy until its first draw.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     // The name may have been another texture's, deleted by any path.
     rd.unfiltered.erase(t);
     rd.mipmapped.erase(t);
     if (!filtered)
         rd.unfiltered.insert(t);
     if (mipmapped) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        min = filtered ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+        // Made here rather than by glGenerateMipmap: a software GL runs that
+        // as a draw and a wait per level.
+        MipLevel level;
+        const auto* from = static_cast<const std::uint32_t*>(bgra);
+        int lw = w, lh = h;
+        for (GLint n = 1; lw > 1 || lh > 1; ++n) {
+            level = halfLevel(from, lw, lh);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.w, level.h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         level.texels.data());
+            lw = level.w;
+            lh = level.h;
+            from = level.texels.data();
+        }
         if (filtered)
             rd.mipmapped.insert(t);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     rd.appliedTexture = t;
     return t;
 }
