@@ -73,6 +73,9 @@ struct Batch {
 // (a software GL estimates the level; the margin keeps clear of its rounding).
 constexpr float kMagnified = 1.05f;
 
+// Eight bits a channel, as GL_RGBA8, but in the order of our pixels.
+constexpr GLint kTexelFormat = GL_RGBA;
+
 // How far back a draw looks for a batch of its kind.
 constexpr int kMergeDepth = 24;
 
@@ -201,8 +204,8 @@ uniform vec2 screen;
 IN vec2 pos;
 IN vec2 uv;
 IN vec4 colour;
-OUT vec2 vUv;
 OUT vec4 vColour;
+OUT vec2 vUv;
 void main() {
     vUv = uv;
     vColour = colour;
@@ -212,8 +215,12 @@ void main() {
 
 const char* const kFragmentBody = R"(
 uniform sampler2D tex;
-IN vec2 vUv;
+// The colour comes first, here and in the vertex shader: a software GL's
+// fast path for textured rectangles takes these in the order they are
+// written, while its linker places the vec4 first; written in that order,
+// both agree.
 IN vec4 vColour;
+IN vec2 vUv;
 void main() {
     vec4 c = TEXTURE(tex, vUv) * vColour;
 #if KIND == 1
@@ -492,7 +499,9 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    // Unsized, so the GL keeps the texels in the order we give them (BGRA):
+    // a software GL draws such textures on its much faster 8-bit path.
+    glTexImage2D(GL_TEXTURE_2D, 0, kTexelFormat, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     // The name may have been another texture's, deleted by any path.
     rd.unfiltered.erase(t);
     rd.mipmapped.erase(t);
@@ -506,7 +515,7 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
         int lw = w, lh = h;
         for (GLint n = 1; lw > 1 || lh > 1; ++n) {
             level = halfLevel(from, lw, lh);
-            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.w, level.h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, n, kTexelFormat, level.w, level.h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                          level.texels.data());
             lw = level.w;
             lh = level.h;
