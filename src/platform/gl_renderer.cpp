@@ -638,6 +638,10 @@ void dropTwin(GLuint texture)
 
 bool rendererInit(bool coreProfile)
 {
+    // A fixed threshold: with the heap's own, which rises to the largest
+    // block freed, pictures decoded and freed at load land in the heap and
+    // keep its pages resident after they are gone.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     rd = Renderer{};
     rd.core = coreProfile;
     static unsigned generations = 0;
