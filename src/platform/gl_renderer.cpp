@@ -215,10 +215,9 @@ void main() {
 
 const char* const kFragmentBody = R"(
 uniform sampler2D tex;
-// The colour comes first, here and in the vertex shader: a software GL's
-// fast path for textured rectangles takes these in the order they are
-// written, while its linker places the vec4 first; written in that order,
-// both agree.
+// The colour comes first, here and in the vertex shader: with the vec2
+// first, a software GL's fast path for textured rectangles (which needs BGRA
+// textures) took each input for the other.
 IN vec4 vColour;
 IN vec2 vUv;
 void main() {
@@ -638,10 +637,6 @@ void dropTwin(GLuint texture)
 
 bool rendererInit(bool coreProfile)
 {
-    // A fixed threshold: with the heap's own, which rises to the largest
-    // block freed, pictures decoded and freed at load land in the heap and
-    // keep its pages resident after they are gone.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     rd = Renderer{};
     rd.core = coreProfile;
     static unsigned generations = 0;

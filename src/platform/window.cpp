@@ -3,6 +3,8 @@
 #include "platform/gfx_local.h"
 #include "platform/platform_local.h"
 
+#include <malloc.h>
+
 namespace plat {
 
 namespace {
@@ -34,6 +36,10 @@ void init(Backend backend)
         return;
     initialised = true;
     currentBackend = backend;
+    // A fixed threshold: the heap's own rises to the largest block freed, so
+    // pictures decoded and freed at load would land in the heap and keep its
+    // pages resident after they are gone.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     detail::systemInit(backend);
     detail::audioInit(backend);
 }
