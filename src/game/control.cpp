@@ -80,8 +80,10 @@ void Control::mainLoop()
         const String state = upper(controlState);
         plat::printLine(u"WHERE : " + state);
         String next;
-        if (state == u"MAIN-MENU" || state == u"MAIN-GAME" || state == u"TREE-SCREEN")
+        if (state == u"MAIN-MENU" || state == u"MAIN-GAME" || state == u"TREE-SCREEN") {
+            plat::sceneBegins();
             next = runScreen(state);
+        }
         else if (state == u"MAIN-MENU-RESTART")
             next = MAIN_MENU_RESTART();
         else if (state == u"NEW-QUEST")

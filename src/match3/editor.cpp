@@ -600,5 +600,6 @@ void runEditor()
     auto editor = std::make_shared<TEditor>();
     editor->setup();
     plat::printLine(u"WHERE : EDITOR");
+    plat::sceneBegins();
     editor->mainLoop();
 }

@@ -9,11 +9,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace plat {
+
+struct ImageSource; // a file's picture: where it came from and how it was cut
 
 // An image: equal-sized frames plus, in the real backend, one texture holding
 // every frame with a one-pixel extruded border so filtering never bleeds. The
@@ -50,7 +53,14 @@ struct TImage {
     // one made from the same bytes with the same cut and flags, which every
     // load of them shares; written to, it goes on with a texture of its own.
     std::shared_ptr<TImage> twin;
+    // A hidden picture from a file can give up its texture while the screen
+    // does not draw it, and is made again from the file's bytes when drawn.
+    std::unique_ptr<ImageSource> source;
+    bool evicted = false;
+    unsigned lastDrawn = 0; // the renderer's frame count at its last draw
+    unsigned residency = 0; // counts the hidden picture's textures, for the ones showing it
 
+    TImage();
     ~TImage();
     // Texture coordinates of a frame's pixel rectangle, in texels.
     float frameTexX(int frame) const { return float(atlasX + (frame % atlasCols) * (width + 2) + 1); }
@@ -114,6 +124,14 @@ ContentKey contentKey(const std::vector<uint8_t>& bytes);
 const std::vector<uint8_t>& solidMask(TImage& img, int frame);
 // Makes sure the frames hold their pixels (after the upload freed them).
 void needPixels(TImage& img);
+// The hidden pictures of the file loads alive now.
+void forEachLoadedPicture(const std::function<void(TImage&)>& fn);
+// Before a picture from a file gives up its texture: reads the file's bytes
+// again and keeps them; false (keep the texture) when the file is gone or
+// no longer holds the bytes the picture came from.
+bool keepSourceBytes(TImage& img);
+// An evicted picture's frames made again from the kept bytes, to upload.
+bool remakeFrames(TImage& img);
 
 // ---------------------------------------------------------------- fonts
 
@@ -228,6 +246,8 @@ void prepareFontPage(FontPage& page);
 void releaseTexture(unsigned texture, unsigned generation);
 // Gives back an image's texture or its place on a shared page.
 void releaseImage(TImage& img);
+// A screen of the game begins (see plat::sceneBegins).
+void sceneBegins();
 // Queues triangles (three vertices each) with a texture, 0 = plain white.
 // A change of texture, blend or viewport flushes the batch first.
 // An opaque texture (every texel at full alpha) drawn at full alpha with

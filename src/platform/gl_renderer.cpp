@@ -130,6 +130,17 @@ struct Page {
     int users = 0;
 };
 
+// Frames presented so far, and the frame the current screen began at; kept
+// over a new context.
+unsigned frameCount = 1;
+unsigned sceneStart = 0;
+bool sceneRunning = false;
+// A screen's pictures are all drawn by this many frames after it began; the
+// ones it has not drawn by then give back their texture.
+constexpr unsigned kSceneSettle = 60;
+// Smaller pictures are not worth reading again.
+constexpr size_t kEvictBytes = 64u << 10;
+
 struct Renderer {
     bool ready = false;
     std::vector<Page> pages;
@@ -1163,7 +1174,33 @@ void checkRedraw()
         std::fprintf(stderr, "Redraw differs from the whole frame in %zu pixels, by up to %d\n", differ, most);
 }
 
+// Pictures from files the screen has not drawn since it began: their textures
+// go, their file's bytes stay (a fraction of the size).
+void evictUndrawn()
+{
+    forEachLoadedPicture([](TImage& img) {
+        if (img.evicted || img.dirty || !img.pixelsFreed || img.page >= 0 || twinned(img) ||
+            !current(img.texture, img.textureGen) || img.lastDrawn - sceneStart <= frameCount - sceneStart)
+            return;
+        size_t bytes = static_cast<size_t>(img.texW) * img.texH * sizeof(uint32_t);
+        if (img.flags & MIPMAPPEDIMAGE)
+            bytes += bytes / 3;
+        if (bytes < kEvictBytes || !keepSourceBytes(img))
+            return;
+        releaseImage(img);
+        img.texture = 0;
+        img.evicted = true;
+        ++img.residency;
+    });
+}
+
 } // namespace
+
+void sceneBegins()
+{
+    sceneStart = ++frameCount;
+    sceneRunning = true;
+}
 
 void rendererPresent(int drawableW, int drawableH)
 {
@@ -1194,6 +1231,9 @@ void rendererPresent(int drawableW, int drawableH)
     if (rd.verts.size() > kKeptVertices)
         startFrame();
     rd.presented = true;
+    ++frameCount;
+    if (sceneRunning && frameCount - sceneStart == kSceneSettle)
+        evictUndrawn();
     // Loading frees pictures by the hundred, and a screen's set-up leaves
     // holes; the heap keeps the freed pages unless asked to give them back
     // (after much is freed, or every few seconds; never per frame).
@@ -1318,12 +1358,14 @@ void prepareImage(TImage& img)
     if (!rd.ready)
         return;
     if (img.twin && !img.dirty) {
-        if (current(img.texture, img.textureGen))
-            return;
         TImage& t = *img.twin;
+        t.lastDrawn = frameCount;
+        if (current(img.texture, img.textureGen) && img.residency == t.residency && !t.evicted)
+            return;
         prepareImage(t);
         if (!current(t.texture, t.textureGen))
             return;
+        img.residency = t.residency;
         img.texture = t.texture;
         img.textureGen = t.textureGen;
         img.atlasCols = t.atlasCols;
@@ -1346,11 +1388,14 @@ void prepareImage(TImage& img)
         img.texture = 0;
         img.page = -1;
     }
+    if (img.evicted)
+        remakeFrames(img); // from the file's bytes: a millisecond or two
     const bool have = current(img.texture, img.textureGen);
     if (have && !img.dirty)
         return;
     if (img.pixelsFreed)
         return; // uploaded to a context that is gone: nothing left to upload
+    img.lastDrawn = frameCount; // a picture loaded now counts as drawn in this screen
     const int frames = static_cast<int>(img.frames.size());
     const int cellW = img.width + 2, cellH = img.height + 2;
     int cols = 1, rows = 1;
@@ -1416,6 +1461,7 @@ void prepareImage(TImage& img)
     }
     img.textureGen = rd.generation;
     img.dirty = false;
+    ++img.residency;
     // The texture holds them now; a second copy in RAM is only weight.
     for (auto& f : img.frames) {
         rd.freedSinceTrim += f.pixels.capacity() * sizeof(uint32_t);

@@ -4,11 +4,25 @@
 // frame of play stalls on a first draw; after the upload the texture alone
 // holds the pixels.
 #include "platform/gfx_local.h"
+#include "platform/files_local.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace plat {
+
+// How a hidden picture was loaded, to load it again the same way; while it is
+// evicted, the file's bytes.
+struct ImageSource {
+    std::string path; // absolute: loaders change the working folder
+    detail::ContentKey content;
+    int cellW = 0, cellH = 0, first = 0, count = 0;
+    bool whole = false;
+    std::vector<uint8_t> bytes;
+};
+
+TImage::TImage() = default;
 
 TImage::~TImage()
 {
@@ -63,6 +77,23 @@ Image cutFrames(const TPixmap& source, int cellW, int cellH, int first, int coun
         img->frames.push_back(std::move(frame));
     }
     return img;
+}
+
+// The frames a file's bytes give, cut and masked as a load of them does.
+Image framesOf(const std::vector<uint8_t>& bytes, int cellW, int cellH, int first, int count, int flags, bool whole)
+{
+    TPixmap pm;
+    bool hadAlpha = false;
+    if (!decodeImage(bytes, pm, hadAlpha))
+        return nullptr;
+    if (whole) {
+        cellW = pm.width;
+        cellH = pm.height;
+    }
+    flags = effectiveFlags(flags);
+    if ((flags & MASKEDIMAGE) && !hadAlpha)
+        applyMask(pm);
+    return cutFrames(pm, cellW, cellH, first, count, flags);
 }
 
 Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int count, int flags)
@@ -145,17 +176,15 @@ Image loadFile(const String& path, int cellW, int cellH, int first, int count, i
             return shownFrom(twin);
         cache.erase(it);
     }
-    TPixmap pm;
-    bool hadAlpha = false;
-    if (!decodeImage(bytes, pm, hadAlpha))
-        return nullptr;
-    if (whole) {
-        cellW = pm.width;
-        cellH = pm.height;
-    }
-    const Image twin = fromPixmap(std::move(pm), hadAlpha, cellW, cellH, first, count, flags);
+    const Image twin = framesOf(bytes, cellW, cellH, first, count, flags, whole);
     if (!twin)
         return nullptr;
+    std::error_code error;
+    const std::filesystem::path where = std::filesystem::absolute(nativePath(path), error);
+    if (!error)
+        twin->source.reset(new ImageSource{where.string(), key.content, cellW, cellH, first, count, whole, {}});
+    if (!headlessBackend())
+        gl::imageLoaded(twin);
     if (cache.size() > 64 && cache.size() % 64 == 0)
         std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     cache[key] = twin;
@@ -186,10 +215,53 @@ void freeAgain(TImage& img, bool wasFreed)
     img.pixelsFreed = true;
 }
 
+void forEachLoadedPicture(const std::function<void(TImage&)>& fn)
+{
+    for (const auto& entry : loaded())
+        if (const Image img = entry.second.lock())
+            fn(*img);
+}
+
+bool keepSourceBytes(TImage& img)
+{
+    if (!img.source)
+        return false;
+    ImageSource& src = *img.source;
+    std::vector<uint8_t> bytes;
+    if (!readNativeFile(src.path, bytes) || !(contentKey(bytes) == src.content))
+        return false;
+    src.bytes = std::move(bytes);
+    return true;
+}
+
+bool remakeFrames(TImage& img)
+{
+    if (!img.source || !img.evicted)
+        return false;
+    ImageSource& src = *img.source;
+    const Image again = framesOf(src.bytes, src.cellW, src.cellH, src.first, src.count, img.flags, src.whole);
+    std::vector<uint8_t>().swap(src.bytes);
+    const bool same = again && again->frames.size() == img.frames.size() && again->width == img.width &&
+                      again->height == img.height;
+    if (same)
+        img.frames = std::move(again->frames);
+    else // cannot happen with the bytes checked; a blank picture rather than none
+        for (auto& f : img.frames)
+            f.pixels.assign(static_cast<size_t>(img.width) * img.height, 0u);
+    img.evicted = false;
+    img.pixelsFreed = false;
+    img.dirty = true;
+    return same;
+}
+
 void needPixels(TImage& img)
 {
     if (!img.pixelsFreed)
         return;
+    if (img.evicted) {
+        remakeFrames(img);
+        return;
+    }
     if (!img.twin) {
         gl::restorePixels(img);
         return;

@@ -272,6 +272,10 @@ std::vector<String> removeStaleTempFiles(const String& folder);
 // workers print nothing. endPreload stops them and frees what they decoded.
 void preloadFolder(const String& folder, bool recursive);
 void endPreload();
+// A screen of the game begins. Pictures loaded from files that it has not
+// drawn by its second second give their GL memory back, keeping only their
+// file's bytes, and are made again (a millisecond or two) when drawn.
+void sceneBegins();
 
 // Frames that go on while the program loads (a fade over a loading screen):
 // while a step is set, reading a file for a load (loadText, loadBytes and the

@@ -44,6 +44,12 @@ void init(Backend backend)
     detail::audioInit(backend);
 }
 
+void sceneBegins()
+{
+    if (!detail::headlessBackend())
+        detail::gl::sceneBegins();
+}
+
 Backend backend()
 {
     return currentBackend;

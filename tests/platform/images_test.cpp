@@ -1,5 +1,6 @@
 // Image decoding from tiny files written here, masking, frame cutting and
 // pixel access.
+#include "platform/gfx_local.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,49 @@ TEST_F(ImageFiles, LoadsOfTheSameBytesStayImagesOfTheirOwn)
     EXPECT_EQ(pixelsOf(cut, 1), std::vector<uint32_t>{0xFF123456u});
     write("b.bmp", bmp24(2, 1, {0x654321, 0x123456}));
     EXPECT_EQ(pixelsOf(plat::loadImage(b, plat::MASKEDIMAGE))[0], 0xFF654321u);
+}
+
+// What the renderer does to a picture no screen draws: only its file's bytes
+// stay, and its frames are made again from them when needed.
+void evict(plat::TImage& hidden)
+{
+    for (auto& f : hidden.frames)
+        std::vector<uint32_t>().swap(f.pixels);
+    hidden.pixelsFreed = true;
+    hidden.evicted = true;
+}
+
+TEST_F(ImageFiles, EvictedPictureComesBackFromItsFile)
+{
+    // Loaded by a relative path in another working folder, masked and cut
+    // into frames: it comes back the same from anywhere.
+    write("a.bmp", bmp24(2, 1, {0x000000, 0x123456}));
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    auto whole = plat::loadImage(u"a.bmp", plat::MASKEDIMAGE);
+    auto cut = plat::loadAnimImage(u"a.bmp", 1, 1, 1, 1, 0);
+    fs::current_path(home);
+    ASSERT_TRUE(whole && whole->twin && cut && cut->twin);
+    for (const auto& [img, want] : {std::pair{whole, std::vector<uint32_t>{0u, 0xFF123456u}},
+                                   std::pair{cut, std::vector<uint32_t>{0xFF123456u}}}) {
+        plat::TImage& hidden = *img->twin;
+        ASSERT_TRUE(plat::detail::keepSourceBytes(hidden));
+        evict(hidden);
+        plat::detail::needPixels(hidden);
+        EXPECT_FALSE(hidden.evicted);
+        ASSERT_EQ(hidden.frames.size(), 1u);
+        EXPECT_EQ(hidden.frames[0].pixels, want);
+    }
+
+    // A file changed or gone since the load: the picture keeps its texture.
+    plat::TImage& hidden = *whole->twin;
+    write("a.bmp", bmp24(2, 1, {0x654321, 0x123456}));
+    EXPECT_FALSE(plat::detail::keepSourceBytes(hidden));
+    fs::remove(dir / "a.bmp");
+    EXPECT_FALSE(plat::detail::keepSourceBytes(hidden));
+    // Pictures made in memory have no file to come back from.
+    auto made = plat::loadImageFromPixmap(plat::TPixmap(2, 2, 0xFF00FF00u));
+    EXPECT_FALSE(plat::detail::keepSourceBytes(*made));
 }
 
 TEST(ImageFrames, GridCutLeftToRightTopToBottom)

@@ -1,7 +1,7 @@
 // velmora_bench: runs scripted scenes of the game for a fixed number of frames
 // and prints what each costs. The scenes: the main menu (snow and the sleigh),
 // the tree screen with 30 decorations, and a 12x12 board in a long cascade
-// with particles. It boots like the game (loading screen included) with a
+// with particles, then the main menu again from its first frame ("back"). It boots like the game (loading screen included) with a
 // throw-away HOME, so no player's files are touched.
 //
 //   velmora_bench [--frames N] [--warmup N] [--window] [--headless]
@@ -349,6 +349,7 @@ int main(int argc, char** argv)
     // same whatever ran before it (screenshots of two builds compare).
     if (wanted("menu")) {
         plat::seedRnd(14);
+        plat::sceneBegins(); // as the game does at a change of screen
         treeScreen->setNightTree();
         mainMenu->prepare();
         if (treeScreen->santa)
@@ -361,6 +362,7 @@ int main(int argc, char** argv)
     if (wanted("tree")) {
         plat::seedRnd(15);
         decorateTree();
+        plat::sceneBegins();
         treeScreen->prepare();
         results.push_back(measure("tree", opt, [] { treeScreen->_runFrame(); }));
     }
@@ -368,6 +370,7 @@ int main(int argc, char** argv)
         plat::seedRnd(16);
         auto level = cascadeBoard();
         mainGame->setLevel(level);
+        plat::sceneBegins();
         mainGame->prepare();
         // One plate that never breaks: a board without plates is won, and the
         // win screen would wait for a click.
@@ -382,6 +385,20 @@ int main(int argc, char** argv)
             mainGame->_runFrame();
             if (++frame % 40 == 0 && mainGame->level)
                 mainGame->level->useBomb(plat::rand(2, 11), plat::rand(1, 12), 1);
+        }));
+    }
+    // Back at the main menu after the others: the pictures put away while it
+    // was not shown come back on its first frames, so these count from the first.
+    if (opt.only.empty() || opt.only == "back") {
+        plat::seedRnd(14);
+        plat::sceneBegins();
+        treeScreen->setNightTree();
+        mainMenu->prepare();
+        Options fromFirst = opt;
+        fromFirst.warmup = 0;
+        results.push_back(measure("back", fromFirst, [] {
+            mainMenu->resetCreditsTime();
+            mainMenu->_runFrame();
         }));
     }
 
