@@ -13,14 +13,16 @@ bench="$build/tests/velmora_bench"
 cd "$VELMORA_SRC/game"
 for mode in full window headless; do
     out="$E2E_TMP/run-bench-$mode.out"
-    args=(--frames 20 --warmup 5)
+    # Scenes of a second and a half: each puts away the others' pictures, and
+    # the menu has slid in again by the end of the last.
+    args=(--frames 90 --warmup 0)
     case $mode in
     full) args+=(--shots "$E2E_TMP/full") ;;
     window) args+=(--window --shots "$E2E_TMP/window") ;;
     headless) args+=(--headless) ;;
     esac
     timeout 100 "$bench" "${args[@]}" >"$out" 2>&1 || fail "velmora_bench ($mode) failed"
-    for scene in menu tree board; do
+    for scene in menu tree board back; do
         grep -Eq "^$scene +[0-9.]+ " "$out" || fail "no row for $scene ($mode)"
     done
 done
@@ -52,5 +54,14 @@ for scene in menu tree board; do
     [[ $scene == board ]] && continue
     differing=$(compare -metric AE -fuzz 10% "$E2E_TMP/full/$scene.png" "$E2E_TMP/window/$scene.png" null: 2>&1 || true)
     ((${differing%%.*} < 480000 / 5)) || fail "$scene: full screen and window frames differ in $differing pixels"
+done
+# Back at the menu, the pictures it gave back while the others ran are made
+# again from their files: the same menu, but for the tree's new decorations
+# and the snow.
+for mode in full window; do
+    shot="$E2E_TMP/$mode/back.png"
+    [[ -f "$shot" ]] || fail "no $mode/back.png"
+    differing=$(compare -metric AE -fuzz 10% "$E2E_TMP/$mode/menu.png" "$shot" null: 2>&1 || true)
+    ((${differing%%.*} < 480000 / 5)) || fail "$mode: the menu came back different in $differing pixels"
 done
 echo "PASS"
