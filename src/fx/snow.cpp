@@ -68,12 +68,20 @@ void TSnow::draw()
 
 void TSnow::destroy()
 {
-    const SnowList flakes = snowFlakes;
-    if (!flakes)
+    const SnowList owner = list.lock();
+    if (!owner)
         return;
-    const auto it = std::find_if(flakes->begin(), flakes->end(), [this](const auto& f) { return f.get() == this; });
-    if (it != flakes->end())
-        flakes->erase(it);
+    list.reset();
+    // Last: the list's reference may be the last one to this flake.
+    owner->erase(place);
+}
+
+void TSnowList::clear()
+{
+    for (const auto& f : *this)
+        if (f)
+            f->list.reset();
+    std::list<std::shared_ptr<TSnow>>::clear();
 }
 
 std::shared_ptr<TSnow> createSnowFlake(int x, int y, int z, int koniec)
@@ -86,6 +94,8 @@ std::shared_ptr<TSnow> createSnowFlake(int x, int y, int z, int koniec)
     if (!snowFlakes)
         snowFlakes = std::make_shared<TSnowList>();
     snowFlakes->push_back(f);
+    f->list = snowFlakes;
+    f->place = std::prev(snowFlakes->end());
     return f;
 }
 

@@ -1,5 +1,6 @@
 // Falling snow in depth: flakes deeper than 40 are the back layer, the rest the
-// front one. A flake removes itself from snowFlakes at its end line.
+// front one. A flake removes itself from snowFlakes at its end line, in
+// constant time: it keeps its place in the list.
 #pragma once
 
 #include "platform/platform.h"
@@ -7,6 +8,16 @@
 #include <array>
 #include <list>
 #include <memory>
+
+class TSnow;
+
+// clear() first tells its flakes that they are in no list, so none of them is
+// left holding a place that is gone.
+class TSnowList : public std::list<std::shared_ptr<TSnow>> {
+public:
+    void clear();
+};
+using SnowList = std::shared_ptr<TSnowList>;
 
 class TSnow {
 public:
@@ -21,6 +32,8 @@ public:
     float sinP = 0; // sway phase in degrees
     float rSpeed = 0;
     float rot = 0;
+    std::weak_ptr<TSnowList> list; // set together with `place` by createSnowFlake
+    TSnowList::iterator place;
 
     TSnow();
     virtual ~TSnow() = default;
@@ -28,9 +41,6 @@ public:
     virtual void draw();
     virtual void destroy();
 };
-
-using TSnowList = std::list<std::shared_ptr<TSnow>>;
-using SnowList = std::shared_ptr<TSnowList>;
 
 constexpr float SNOW_BACK_DEPTH = 40; // flakes deeper than this are drawn behind
 

@@ -102,6 +102,25 @@ TEST_F(SnowTest, FadesOverItsLastHundredPixelsAndLeavesAtItsEnd)
     EXPECT_TRUE(listed(f));
 }
 
+TEST_F(SnowTest, FlakeLeavesItsOwnPlaceAndNoneAfterAClear)
+{
+    std::vector<std::shared_ptr<TSnow>> all;
+    for (int i = 0; i < 5; ++i)
+        all.push_back(createSnowFlake(i, 0, 25, 500));
+    for (int i : {2, 0, 4, 2}) // the middle, the front, the back, and the middle again
+        all[static_cast<size_t>(i)]->destroy();
+    using Order = std::vector<std::shared_ptr<TSnow>>;
+    EXPECT_EQ(Order(snowFlakes->begin(), snowFlakes->end()), (Order{all[1], all[3]}));
+
+    // A cleared list leaves its flakes in no list; one still held may reach its end.
+    snowFlakes->clear();
+    auto later = createSnowFlake(9, 0, 25, 500);
+    all[1]->y = 600;
+    all[1]->update();
+    all[3]->destroy();
+    EXPECT_EQ(Order(snowFlakes->begin(), snowFlakes->end()), (Order{later}));
+}
+
 TEST_F(SnowTest, BackAndFrontSplitAtDepthForty)
 {
     for (int z : {25, 39, 40, 41, 130})
