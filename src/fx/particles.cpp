@@ -189,19 +189,12 @@ void TParticle::drawScaled(float scaleX, float scaleY)
 
 void TParticle::destroy()
 {
-    const ParticleList owner = list.lock();
-    if (!owner)
-        return;
-    list.reset();
-    // Last: the list's reference may be the last one to this particle.
-    owner->erase(place);
+    leaveOwnList(*this);
 }
 
 void TParticleList::clear()
 {
-    for (const auto& p : *this)
-        if (p)
-            p->list.reset();
+    forgetPlaces(*this);
     std::list<std::shared_ptr<TParticle>>::clear();
 }
 

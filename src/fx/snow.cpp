@@ -68,19 +68,12 @@ void TSnow::draw()
 
 void TSnow::destroy()
 {
-    const SnowList owner = list.lock();
-    if (!owner)
-        return;
-    list.reset();
-    // Last: the list's reference may be the last one to this flake.
-    owner->erase(place);
+    leaveOwnList(*this);
 }
 
 void TSnowList::clear()
 {
-    for (const auto& f : *this)
-        if (f)
-            f->list.reset();
+    forgetPlaces(*this);
     std::list<std::shared_ptr<TSnow>>::clear();
 }
 
