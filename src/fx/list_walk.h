@@ -1,6 +1,5 @@
 // Walking the effect lists (particles, flying texts, snow) while their items
-// remove themselves, and the constant-time leave of an item that keeps its
-// place (`list`, `place`).
+// remove themselves.
 #pragma once
 
 #include <list>
@@ -20,26 +19,4 @@ void walkList(const std::shared_ptr<List>& list, Fn fn)
         if (item)
             fn(*item);
     }
-}
-
-// Takes the item out of the list it stands in; harmless when it is in none.
-template <class Item>
-void leaveOwnList(Item& item)
-{
-    const auto owner = item.list.lock();
-    if (!owner)
-        return;
-    item.list.reset();
-    // Last: the list's reference may be the last one to the item.
-    owner->erase(item.place);
-}
-
-// Before the list is cleared: none of its items is left holding a place
-// that is gone.
-template <class List>
-void forgetPlaces(List& list)
-{
-    for (const auto& item : list)
-        if (item)
-            item->list.reset();
 }

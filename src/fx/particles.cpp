@@ -189,12 +189,19 @@ void TParticle::drawScaled(float scaleX, float scaleY)
 
 void TParticle::destroy()
 {
-    leaveOwnList(*this);
+    const ParticleList owner = list.lock();
+    if (!owner)
+        return;
+    list.reset();
+    // Last: the list's reference may be the last one to this particle.
+    owner->erase(place);
 }
 
 void TParticleList::clear()
 {
-    forgetPlaces(*this);
+    for (const auto& p : *this)
+        if (p)
+            p->list.reset();
     std::list<std::shared_ptr<TParticle>>::clear();
 }
 

@@ -68,12 +68,23 @@ void TSnow::draw()
 
 void TSnow::destroy()
 {
-    leaveOwnList(*this);
+    if (!listed || !snowFlakes)
+        return;
+    listed = false;
+    // Last: the list's reference may be the last one to this flake.
+    snowFlakes->erase(place);
+}
+
+TSnowList::~TSnowList()
+{
+    clear();
 }
 
 void TSnowList::clear()
 {
-    forgetPlaces(*this);
+    for (const auto& f : *this)
+        if (f)
+            f->listed = false;
     std::list<std::shared_ptr<TSnow>>::clear();
 }
 
@@ -87,7 +98,7 @@ std::shared_ptr<TSnow> createSnowFlake(int x, int y, int z, int koniec)
     if (!snowFlakes)
         snowFlakes = std::make_shared<TSnowList>();
     snowFlakes->push_back(f);
-    f->list = snowFlakes;
+    f->listed = true;
     f->place = std::prev(snowFlakes->end());
     return f;
 }

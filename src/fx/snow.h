@@ -11,10 +11,15 @@
 
 class TSnow;
 
-// clear() first tells its flakes that they are in no list, so none of them is
-// left holding a place that is gone.
+// Flakes live in snowFlakes alone. clear() and the destructor first tell
+// their flakes that they are in no list, so none is left holding a place
+// that is gone.
 class TSnowList : public std::list<std::shared_ptr<TSnow>> {
 public:
+    TSnowList() = default;
+    TSnowList(const TSnowList&) = delete;
+    TSnowList& operator=(const TSnowList&) = delete;
+    ~TSnowList();
     void clear();
 };
 using SnowList = std::shared_ptr<TSnowList>;
@@ -32,7 +37,9 @@ public:
     float sinP = 0; // sway phase in degrees
     float rSpeed = 0;
     float rot = 0;
-    std::weak_ptr<TSnowList> list; // set together with `place` by createSnowFlake
+    // Where it stands in snowFlakes. Kept this small on purpose: a flake
+    // that took a larger block left the heap a few MB more fragmented.
+    bool listed = false;
     TSnowList::iterator place;
 
     TSnow();
