@@ -130,11 +130,10 @@ struct Page {
     int users = 0;
 };
 
-// Frames presented so far, and the frame the current screen began at; kept
-// over a new context.
+// Frames presented so far, and the frame the current screen began at (0
+// before the first screen); kept over a new context.
 unsigned frameCount = 1;
 unsigned sceneStart = 0;
-bool sceneRunning = false;
 // A screen's pictures are all drawn by this many frames after it began; the
 // ones it has not drawn by then give back their texture.
 constexpr unsigned kSceneSettle = 60;
@@ -1199,7 +1198,6 @@ void evictUndrawn()
 void sceneBegins()
 {
     sceneStart = ++frameCount;
-    sceneRunning = true;
 }
 
 void rendererPresent(int drawableW, int drawableH)
@@ -1232,7 +1230,7 @@ void rendererPresent(int drawableW, int drawableH)
         startFrame();
     rd.presented = true;
     ++frameCount;
-    if (sceneRunning && frameCount - sceneStart == kSceneSettle)
+    if (sceneStart != 0 && frameCount - sceneStart == kSceneSettle)
         evictUndrawn();
     // Loading frees pictures by the hundred, and a screen's set-up leaves
     // holes; the heap keeps the freed pages unless asked to give them back

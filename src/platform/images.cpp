@@ -79,7 +79,16 @@ Image cutFrames(const TPixmap& source, int cellW, int cellH, int first, int coun
     return img;
 }
 
-// The frames a file's bytes give, cut and masked as a load of them does.
+// The frames of a picture, masked and cut as the flags say; not uploaded.
+Image maskedFrames(TPixmap& pm, bool hadAlpha, int cellW, int cellH, int first, int count, int flags)
+{
+    flags = effectiveFlags(flags);
+    if ((flags & MASKEDIMAGE) && !hadAlpha)
+        applyMask(pm);
+    return cutFrames(pm, cellW, cellH, first, count, flags);
+}
+
+// The frames a file's bytes give, as a load of them makes them.
 Image framesOf(const std::vector<uint8_t>& bytes, int cellW, int cellH, int first, int count, int flags, bool whole)
 {
     TPixmap pm;
@@ -90,18 +99,12 @@ Image framesOf(const std::vector<uint8_t>& bytes, int cellW, int cellH, int firs
         cellW = pm.width;
         cellH = pm.height;
     }
-    flags = effectiveFlags(flags);
-    if ((flags & MASKEDIMAGE) && !hadAlpha)
-        applyMask(pm);
-    return cutFrames(pm, cellW, cellH, first, count, flags);
+    return maskedFrames(pm, hadAlpha, cellW, cellH, first, count, flags);
 }
 
 Image fromPixmap(TPixmap pm, bool hadAlpha, int cellW, int cellH, int first, int count, int flags)
 {
-    flags = effectiveFlags(flags);
-    if ((flags & MASKEDIMAGE) && !hadAlpha)
-        applyMask(pm);
-    Image img = cutFrames(pm, cellW, cellH, first, count, flags);
+    Image img = maskedFrames(pm, hadAlpha, cellW, cellH, first, count, flags);
     if (img && !headlessBackend())
         gl::imageLoaded(img);
     return img;

@@ -1,8 +1,9 @@
 // velmora_bench: runs scripted scenes of the game for a fixed number of frames
 // and prints what each costs. The scenes: the main menu (snow and the sleigh),
-// the tree screen with 30 decorations, and a 12x12 board in a long cascade
-// with particles, then the main menu again from its first frame ("back"). It boots like the game (loading screen included) with a
-// throw-away HOME, so no player's files are touched.
+// the tree screen with 30 decorations, a 12x12 board in a long cascade with
+// particles, then the main menu again from its first frame ("back"). It boots
+// like the game (loading screen included) with a throw-away HOME, so no
+// player's files are touched.
 //
 //   velmora_bench [--frames N] [--warmup N] [--window] [--headless]
 //                 [--shots DIR] [--no-baseline] [--scene NAME]
@@ -345,6 +346,11 @@ int main(int argc, char** argv)
     std::vector<Result> results;
     auto wanted = [&](const char* name) { return opt.only.empty() || opt.only == name; };
 
+    const auto menuFrame = [] {
+        mainMenu->resetCreditsTime(); // an idle menu would start the credits
+        mainMenu->_runFrame();
+    };
+
     // Each scene starts from its own seed, so its random placements are the
     // same whatever ran before it (screenshots of two builds compare).
     if (wanted("menu")) {
@@ -354,10 +360,7 @@ int main(int argc, char** argv)
         mainMenu->prepare();
         if (treeScreen->santa)
             treeScreen->santa->time = 0; // the sleigh sets off at once
-        results.push_back(measure("menu", opt, [] {
-            mainMenu->resetCreditsTime(); // an idle menu would start the credits
-            mainMenu->_runFrame();
-        }));
+        results.push_back(measure("menu", opt, menuFrame));
     }
     if (wanted("tree")) {
         plat::seedRnd(15);
@@ -389,17 +392,14 @@ int main(int argc, char** argv)
     }
     // Back at the main menu after the others: the pictures put away while it
     // was not shown come back on its first frames, so these count from the first.
-    if (opt.only.empty() || opt.only == "back") {
+    if (wanted("back")) {
         plat::seedRnd(14);
         plat::sceneBegins();
         treeScreen->setNightTree();
         mainMenu->prepare();
         Options fromFirst = opt;
         fromFirst.warmup = 0;
-        results.push_back(measure("back", fromFirst, [] {
-            mainMenu->resetCreditsTime();
-            mainMenu->_runFrame();
-        }));
+        results.push_back(measure("back", fromFirst, menuFrame));
     }
 
     std::printf("velmora_bench: %s, %d frames per scene after %d warm-up frames; boot %.0f ms\n",
