@@ -29,15 +29,17 @@ done
 grep -q "empty window peak RSS" "$E2E_TMP/run-bench-window.out" || fail "no empty-window baseline"
 
 # Frames that redraw only what changed must match the whole frame, scaled and
-# unscaled: a clipped draw may round a level apart, a few stacked ones a few
-# (a software GL draws a tile of rectangles on its 8-bit path, and the same
-# pixels on its general one when a rotated sprite shares the tile).
+# unscaled. The software GL's fast path for tiles of plain rectangles rounds
+# blends a few levels apart from its general path, and a partial redraw
+# changes which tiles take it, so the check runs on the general path alone:
+# there, only a quad clipped to a changed area may round a level apart.
 for mode in full window; do
     out="$E2E_TMP/run-check-$mode.out"
     args=(--frames 60 --warmup 30)
     [[ $mode == window ]] && args+=(--window)
-    VELMORA_CHECK_REDRAW=1 timeout 100 "$bench" "${args[@]}" >"$out" 2>&1 || fail "velmora_bench check ($mode) failed"
-    if grep -E "Redraw differs .* by up to ([5-9]|[1-9][0-9])" "$out" | head -3 | grep .; then
+    LP_PERF=no_rast_linear VELMORA_CHECK_REDRAW=1 timeout 100 "$bench" "${args[@]}" >"$out" 2>&1 ||
+        fail "velmora_bench check ($mode) failed"
+    if grep -E "Redraw differs .* by up to ([2-9]|[1-9][0-9])" "$out" | head -3 | grep .; then
         fail "partial frames differ from whole ones ($mode)"
     fi
 done
