@@ -12,13 +12,14 @@
 // same pixels, at a fraction of the cost).
 // On a software rasterizer that keeps the back buffer across swaps, a frame
 // redraws only where it differs from the one before: every draw of the frame is
-// kept until flip, compared with the last frame's draws, and what changed marks
-// cells of the window; those cells are cleared and everything over them is
+// kept until flip, compared with the last frame's draws, and what changed (or
+// changed places with other draws) marks cells of the window; those cells are cleared and everything over them is
 // drawn again, clipped to them. A typical frame changes a fifth of the picture.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
 #include "platform/mip_chain.h"
+#include "platform/redraw_changes.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -196,7 +197,7 @@ struct Renderer {
     int lastCls[3] = {-1, -1, -1};
     std::vector<Record> records, lastRecords;
     std::unordered_set<GLuint> touched; // textures written or deleted since the last flip
-    std::unordered_map<uint64_t, int> counts;
+    ChangeScratch changes;
     Cells cells;
     std::vector<Batch> redraw; // this flip's draws over the changed cells
     size_t redrawCount = 0;
@@ -831,43 +832,6 @@ int dirtyIn(int c0, int r0, int c1, int r1)
     return g.sum[r1 * w + c1] - g.sum[r0 * w + c1] - g.sum[r1 * w + c0] + g.sum[r0 * w + c0];
 }
 
-// Marks the draws of this frame and the last that are not in the other (or
-// whose texture changed); false when the draws left over from both do not
-// come in the same order, as then what covers what may have changed.
-bool findChanges()
-{
-    // Each counted draw of one frame matches one equal draw of the other.
-    const auto markUnmatched = [](std::vector<Record>& list) {
-        for (Record& r : list) {
-            const auto it = rd.counts.find(r.hash);
-            r.changed = it == rd.counts.end() || it->second == 0 || rd.touched.count(r.texture);
-            if (!r.changed)
-                --it->second;
-        }
-    };
-    rd.counts.clear();
-    for (const Record& r : rd.lastRecords)
-        if (!rd.touched.count(r.texture))
-            ++rd.counts[r.hash];
-    markUnmatched(rd.records);
-    rd.counts.clear();
-    for (const Record& r : rd.records)
-        if (!r.changed)
-            ++rd.counts[r.hash];
-    markUnmatched(rd.lastRecords);
-    size_t j = 0;
-    for (const Record& r : rd.records) {
-        if (r.changed)
-            continue;
-        while (j < rd.lastRecords.size() && rd.lastRecords[j].changed)
-            ++j;
-        if (j == rd.lastRecords.size() || rd.lastRecords[j].hash != r.hash)
-            return false;
-        ++j;
-    }
-    return true;
-}
-
 // The dirty cells as rectangles: runs along each row, joined with the same
 // run of the row above.
 void buildSpans()
@@ -1029,8 +993,10 @@ bool drawChanges()
 {
     const Letterbox& bx = rd.box;
     if (!rd.lastWhole || rd.lastCls[0] != rd.clsR || rd.lastCls[1] != rd.clsG || rd.lastCls[2] != rd.clsB ||
-        bx.w <= 0 || bx.h <= 0 || !findChanges())
+        bx.w <= 0 || bx.h <= 0)
         return false;
+    markChanges(rd.records, rd.lastRecords, [](const Record& r) { return rd.touched.count(r.texture) != 0; },
+                rd.changes);
     Cells& g = rd.cells;
     g.cols = (bx.w + kCell - 1) / kCell;
     g.rows = (bx.h + kCell - 1) / kCell;

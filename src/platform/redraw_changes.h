@@ -1,0 +1,102 @@
+// Which draws of a frame differ from the frame before it, for a renderer that
+// draws again only where they lie. A draw is known by a hash of all it does.
+// Draws in both frames count as unchanged, unless some of them changed places
+// with others: then what covers what may have changed where they lie, and of
+// those, the most that keep their order stay unchanged.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace plat::detail {
+
+// Working lists, kept from frame to frame so a frame allocates nothing.
+struct ChangeScratch {
+    std::unordered_map<uint64_t, int> counts;
+    std::vector<std::pair<uint64_t, uint32_t>> last; // unchanged draws of the last frame, by hash
+    std::vector<uint32_t> wasAt;                     // per unchanged draw of this frame: its place in the last
+    std::vector<uint32_t> tails;
+    std::vector<int32_t> before;
+    std::vector<uint8_t> kept;
+};
+
+// Sets `changed` on the draws of `now` and `last` (anything with `hash` and
+// `changed`) that are not in the other frame, that `stale` says must be drawn
+// again (their texture changed), or that left the order of the rest.
+template <class Draw, class Stale>
+void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, ChangeScratch& s)
+{
+    // Each counted draw of one frame matches one equal draw of the other.
+    const auto markUnmatched = [&](std::vector<Draw>& list) {
+        for (Draw& d : list) {
+            const auto it = s.counts.find(d.hash);
+            d.changed = it == s.counts.end() || it->second == 0 || stale(d);
+            if (!d.changed)
+                --it->second;
+        }
+    };
+    s.counts.clear();
+    for (const Draw& d : last)
+        if (!stale(d))
+            ++s.counts[d.hash];
+    markUnmatched(now);
+    s.counts.clear();
+    for (const Draw& d : now)
+        if (!d.changed)
+            ++s.counts[d.hash];
+    markUnmatched(last);
+
+    // The n-th unchanged draw of a hash in this frame is the n-th in the last.
+    s.last.clear();
+    for (size_t j = 0; j < last.size(); ++j)
+        if (!last[j].changed)
+            s.last.emplace_back(last[j].hash, static_cast<uint32_t>(j));
+    std::sort(s.last.begin(), s.last.end());
+    s.counts.clear(); // now: how many of each hash this frame has matched
+    s.wasAt.clear();
+    for (Draw& d : now) {
+        if (d.changed)
+            continue;
+        const auto first = std::lower_bound(s.last.begin(), s.last.end(), std::make_pair(d.hash, uint32_t{0}));
+        const auto at = first + s.counts[d.hash]++;
+        if (at >= s.last.end() || at->first != d.hash)
+            d.changed = true; // not met: both frames keep as many of a hash
+        else
+            s.wasAt.push_back(at->second);
+    }
+
+    // The longest run of them in the last frame's order (patience sorting):
+    // tails[k] is the draw ending the best run of k + 1 so far.
+    const std::vector<uint32_t>& was = s.wasAt;
+    s.tails.clear();
+    s.before.assign(was.size(), -1);
+    for (uint32_t i = 0; i < was.size(); ++i) {
+        const auto at = std::lower_bound(s.tails.begin(), s.tails.end(), was[i],
+                                         [&](uint32_t t, uint32_t v) { return was[t] < v; });
+        if (at != s.tails.begin())
+            s.before[i] = static_cast<int32_t>(*(at - 1));
+        if (at == s.tails.end())
+            s.tails.push_back(i);
+        else
+            *at = i;
+    }
+    s.kept.assign(was.size(), 0);
+    for (int32_t i = s.tails.empty() ? -1 : static_cast<int32_t>(s.tails.back()); i >= 0; i = s.before[i])
+        s.kept[i] = 1;
+
+    // The rest are changed, in both frames.
+    size_t k = 0;
+    for (Draw& d : now)
+        if (!d.changed && !s.kept[k++])
+            d.changed = true;
+    for (Draw& d : last)
+        d.changed = true;
+    for (size_t i = 0; i < was.size(); ++i)
+        if (s.kept[i])
+            last[was[i]].changed = false;
+}
+
+} // namespace plat::detail
