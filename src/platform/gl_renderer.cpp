@@ -60,7 +60,7 @@ struct Batch {
     // Window pixels (left, top, right, bottom) the draws stay inside, when
     // they are drawn again over part of a frame whole; right 0 = none.
     int cut[4] = {0, 0, 0, 0};
-    std::vector<Vertex> v; // while pending
+    int32_t head = -1, tail = -1; // its runs in its list's pool, while it waits
 
     bool sameKind(const Batch& o) const
     {
@@ -88,10 +88,59 @@ struct Record {
     uint64_t hash = 0;
     GLuint texture = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    uint32_t slot = 0, first = 0, count = 0; // its vertices in the pending batches
+    uint32_t slot = 0, first = 0, count = 0; // its batch, and its vertices in the pending pool
     bool changed = false;
     bool upright = false; // a rectangle with edges along the axes: clipped exactly
     bool nearest = false; // unfiltered: a texel picked at a rounding's edge would show
+};
+
+// Batches waiting to be drawn, in order. Their vertices lie in one pool in
+// the order the draws came, a run of them per stretch of one batch's draws:
+// per-batch buffers would each keep the most they ever held, frame after
+// frame, many times what one frame uses.
+struct BatchList {
+    struct Run {
+        uint32_t first = 0, count = 0;
+        int32_t next = -1;
+    };
+    std::vector<Batch> batches; // slots reused from frame to frame
+    size_t count = 0;
+    std::vector<Vertex> pool;
+    std::vector<Run> runs;
+
+    Batch& operator[](size_t i) { return batches[i]; }
+    // The pool's last `n` vertices join batch `slot`.
+    void took(size_t slot, size_t n)
+    {
+        Batch& b = batches[slot];
+        const auto first = static_cast<uint32_t>(pool.size() - n);
+        if (b.tail >= 0 && runs[b.tail].first + runs[b.tail].count == first) {
+            runs[b.tail].count += static_cast<uint32_t>(n);
+            return;
+        }
+        runs.push_back({first, static_cast<uint32_t>(n), -1});
+        const auto run = static_cast<int32_t>(runs.size() - 1);
+        (b.tail >= 0 ? runs[b.tail].next : b.head) = run;
+        b.tail = run;
+    }
+    // Appends each batch's vertices to `out` in batch order, setting its
+    // first and count there.
+    void gather(std::vector<Vertex>& out)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            Batch& b = batches[i];
+            b.first = out.size();
+            for (int32_t r = b.head; r >= 0; r = runs[r].next)
+                out.insert(out.end(), pool.begin() + runs[r].first, pool.begin() + runs[r].first + runs[r].count);
+            b.count = out.size() - b.first;
+        }
+    }
+    void clear()
+    {
+        count = 0;
+        pool.clear();
+        runs.clear();
+    }
 };
 
 // Changed places are marked in cells of this many window pixels; more than
@@ -164,8 +213,7 @@ struct Renderer {
     // batches not drawn yet (slots reused from frame to frame).
     std::vector<Vertex> verts;
     std::vector<Batch> done;
-    std::vector<Batch> pending;
-    size_t pendingCount = 0;
+    BatchList pending;
 
     // What GL holds now, so unchanged state is not set again.
     Target target = Target::Window;
@@ -199,8 +247,7 @@ struct Renderer {
     std::unordered_set<GLuint> touched; // textures written or deleted since the last flip
     ChangeScratch changes;
     Cells cells;
-    std::vector<Batch> redraw; // this flip's draws over the changed cells
-    size_t redrawCount = 0;
+    BatchList redraw; // this flip's draws over the changed cells
     std::vector<Vertex> redrawVerts;
     uint8_t probe[4] = {0, 0, 0, 0}; // a pixel of the presented frame, to check after the swap
     bool probed = false;
@@ -430,17 +477,9 @@ void redrawKept()
 // Moves the pending batches to the frame's kept ones (drawn or not).
 void keepPending()
 {
-    for (size_t i = 0; i < rd.pendingCount; ++i) {
-        Batch& p = rd.pending[i];
-        p.first = rd.verts.size();
-        p.count = p.v.size();
-        rd.verts.insert(rd.verts.end(), p.v.begin(), p.v.end());
-        Batch b = p;
-        b.v = {};
-        rd.done.push_back(b);
-        p.v.clear();
-    }
-    rd.pendingCount = 0;
+    rd.pending.gather(rd.verts);
+    rd.done.insert(rd.done.end(), rd.pending.batches.begin(), rd.pending.batches.begin() + rd.pending.count);
+    rd.pending.clear();
 }
 
 // Draws what is pending now. In the middle of a frame that waited with its
@@ -451,7 +490,7 @@ void flush()
         rd.clearPending = false;
         clearNow();
     }
-    if (rd.pendingCount == 0)
+    if (rd.pending.count == 0)
         return;
     const size_t start = rd.verts.size(), firstBatch = rd.done.size();
     keepPending();
@@ -467,7 +506,7 @@ void flush()
 // texture changes or goes.
 bool pendingUses(GLuint texture)
 {
-    for (size_t i = 0; i < rd.pendingCount; ++i)
+    for (size_t i = 0; i < rd.pending.count; ++i)
         if (rd.pending[i].texture == texture)
             return true;
     return false;
@@ -478,9 +517,7 @@ void startFrame()
 {
     rd.verts.clear();
     rd.done.clear();
-    for (size_t i = 0; i < rd.pendingCount; ++i)
-        rd.pending[i].v.clear();
-    rd.pendingCount = 0;
+    rd.pending.clear();
 }
 
 void setScreenUniforms()
@@ -941,8 +978,9 @@ void clipQuad(const Vertex* v, float x0, float y0, float x1, float y1, std::vect
 
 // The batch of the kind a draw goes into: the latest one of its kind that
 // nothing queued since overlaps, or a new one at the end.
-Batch& batchFor(std::vector<Batch>& list, size_t& n, const Batch& d, size_t& slot)
+size_t batchFor(BatchList& list, const Batch& d)
 {
+    const size_t n = list.count;
     for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
         Batch& p = list[n - 1 - k];
         if (p.sameKind(d)) {
@@ -951,21 +989,17 @@ Batch& batchFor(std::vector<Batch>& list, size_t& n, const Batch& d, size_t& slo
             p.y0 = std::min(p.y0, d.y0);
             p.x1 = std::max(p.x1, d.x1);
             p.y1 = std::max(p.y1, d.y1);
-            slot = n - 1 - k;
-            return p;
+            return n - 1 - k;
         }
         if (p.overlaps(d))
             break;
     }
-    if (n == list.size())
-        list.emplace_back();
+    if (n == list.batches.size())
+        list.batches.emplace_back();
     Batch& b = list[n];
-    std::vector<Vertex> keep = std::move(b.v);
     b = d;
-    b.v = std::move(keep);
-    b.v.clear();
-    slot = n++;
-    return b;
+    b.head = b.tail = -1;
+    return list.count++;
 }
 
 void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const Vertex* v, size_t count,
@@ -982,9 +1016,9 @@ void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const 
     d.y0 = y0;
     d.x1 = x1;
     d.y1 = y1;
-    size_t slot = 0;
-    Batch& b = batchFor(rd.redraw, rd.redrawCount, d, slot);
-    b.v.insert(b.v.end(), v, v + count);
+    const size_t slot = batchFor(rd.redraw, d);
+    rd.redraw.pool.insert(rd.redraw.pool.end(), v, v + count);
+    rd.redraw.took(slot, count);
 }
 
 // Draws this frame over the back buffer's last one where they differ; false
@@ -1028,7 +1062,7 @@ bool drawChanges()
     const int dirty = g.sum.back();
     if (dirty > kMostChanged * g.cols * g.rows)
         return false;
-    rd.redrawCount = 0;
+    rd.redraw.clear();
     if (dirty > 0) {
         buildSpans();
         // The changed cells start from the clear colour, as cls would leave
@@ -1064,7 +1098,7 @@ bool drawChanges()
             if (hit == 0)
                 continue;
             const Batch& kind = rd.pending[r.slot];
-            const Vertex* v = kind.v.data() + r.first;
+            const Vertex* v = rd.pending.pool.data() + r.first;
             if (hit == (c1 - c0) * (r1 - r0)) {
                 addRedraw(kind, r.x0, r.y0, r.x1, r.y1, v, r.count);
                 continue;
@@ -1093,15 +1127,10 @@ bool drawChanges()
         }
     }
     rd.redrawVerts.clear();
-    for (size_t i = 0; i < rd.redrawCount; ++i) {
-        Batch& b = rd.redraw[i];
-        b.first = rd.redrawVerts.size();
-        b.count = b.v.size();
-        rd.redrawVerts.insert(rd.redrawVerts.end(), b.v.begin(), b.v.end());
-    }
+    rd.redraw.gather(rd.redrawVerts);
     if (!rd.redrawVerts.empty()) {
         upload(rd.redrawVerts.data(), rd.redrawVerts.size());
-        for (size_t i = 0; i < rd.redrawCount; ++i)
+        for (size_t i = 0; i < rd.redraw.count; ++i)
             drawBatch(rd.redraw[i]);
     }
     rd.clearPending = false;
@@ -1687,13 +1716,13 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         d.y1 = std::max(d.y1, v[i].y);
     }
     d.texelScale = scale;
-    size_t slot = 0;
-    Batch& b = batchFor(rd.pending, rd.pendingCount, d, slot);
-    const size_t first = b.v.size();
-    appendVertices(b.v, v, count, texW, texH);
+    const size_t slot = batchFor(rd.pending, d);
+    const size_t first = rd.pending.pool.size();
+    appendVertices(rd.pending.pool, v, count, texW, texH);
+    rd.pending.took(slot, static_cast<size_t>(count));
     if (rd.incremental) {
         Record r;
-        r.hash = drawHash(d, b.v.data() + first, static_cast<size_t>(count));
+        r.hash = drawHash(d, rd.pending.pool.data() + first, static_cast<size_t>(count));
         r.texture = texture;
         r.x0 = d.x0;
         r.y0 = d.y0;
