@@ -13,8 +13,9 @@
 // On a software rasterizer that keeps the back buffer across swaps, a frame
 // redraws only where it differs from the one before: every draw of the frame is
 // kept until flip, compared with the last frame's draws, and what changed (or
-// changed places with other draws) marks cells of the window; those cells are cleared and everything over them is
-// drawn again, clipped to them. A typical frame changes a fifth of the picture.
+// changed places with other draws) marks cells of the window; those cells are
+// cleared and everything over them is drawn again, clipped to them. A typical
+// frame changes a fifth of the picture.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
@@ -1173,8 +1174,10 @@ void checkRedraw()
 void evictUndrawn()
 {
     forEachLoadedPicture([](TImage& img) {
-        if (img.evicted || img.dirty || !img.pixelsFreed || img.page >= 0 || twinned(img) ||
-            !current(img.texture, img.textureGen) || img.lastDrawn - sceneStart <= frameCount - sceneStart)
+        // Drawn since the screen began, counted so that a wrap of the frame count cannot fool it.
+        const bool drawn = img.lastDrawn - sceneStart <= frameCount - sceneStart;
+        if (drawn || img.evicted || img.dirty || !img.pixelsFreed || img.page >= 0 || twinned(img) ||
+            !current(img.texture, img.textureGen))
             return;
         size_t bytes = static_cast<size_t>(img.texW) * img.texH * sizeof(uint32_t);
         if (img.flags & MIPMAPPEDIMAGE)
