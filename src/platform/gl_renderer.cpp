@@ -17,6 +17,7 @@
 // cleared and everything over them is drawn again, clipped to them. A typical
 // frame changes a fifth of the picture.
 #define GL_GLEXT_PROTOTYPES 1
+#include "platform/clip_geometry.h"
 #include "platform/gfx_local.h"
 #include "platform/letterbox.h"
 #include "platform/mip_chain.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,6 +64,7 @@ struct Batch {
     // they are drawn again over part of a frame whole; right 0 = none.
     int cut[4] = {0, 0, 0, 0};
     int32_t head = -1, tail = -1; // its runs in its list's pool, while it waits
+    bool slanted = false; // holds a draw that is not an upright rectangle
 
     bool sameKind(const Batch& o) const
     {
@@ -80,6 +83,20 @@ constexpr GLint kTexelFormat = GL_RGBA;
 
 // How far back a draw looks for a batch of its kind.
 constexpr int kMergeDepth = 24;
+
+// Vertices per GL draw call: whole quads, under the 4096 a software GL takes
+// in one piece.
+constexpr size_t kDrawPiece = 682 * 6;
+
+// A software GL draws every tile of its scene that holds a slanted triangle
+// (a turned sprite) on its slow path, the upright pictures in it too. A batch
+// with this many vertices and slanted draws among them gets a scene of its
+// own, ended before and after it.
+constexpr size_t kSlantedRun = 16 * 6;
+
+// Scenes ended early that may wait for the rasterizer at once. It keeps every
+// scene it ever had to make, each holding its last commands until reused.
+constexpr size_t kScenesWaiting = 2;
 
 enum class Target { Window, Picture };
 
@@ -237,6 +254,13 @@ struct Renderer {
     };
     std::unordered_map<GLuint, Twin> twins; // by the picture's own texture
     std::vector<Vertex> twinVerts;
+    std::vector<Vertex> clipVerts; // a draw cut at the picture's edge
+    // Scenes of a software GL (see drawBatch) ended early and not yet drawn;
+    // whether the current one holds a large run of slanted draws.
+    std::deque<GLsync> scenes;
+    bool slantedScene = false;
+    bool software = false; // a software rasterizer
+    bool fences = false;   // sync objects to be had
 
     // Redrawing only what changed (see the top of the file).
     bool incremental = false; // the back buffer keeps the last frame
@@ -430,8 +454,28 @@ float targetScale()
                     static_cast<float>(rd.box.h) / std::max(1, rd.picH));
 }
 
+// Ends the GL's scene here, unless too many ended ones still wait for its
+// rasterizer: it keeps every scene it had to make, with its memory.
+bool newScene()
+{
+    while (!rd.scenes.empty()) {
+        const GLenum state = glClientWaitSync(rd.scenes.front(), 0, 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+            break;
+        glDeleteSync(rd.scenes.front());
+        rd.scenes.pop_front();
+    }
+    if (!rd.software || !rd.fences || rd.scenes.size() >= kScenesWaiting)
+        return false;
+    rd.scenes.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    return true;
+}
+
 void drawBatch(const Batch& b)
 {
+    const bool run = b.slanted && b.count >= kSlantedRun;
+    if (run != rd.slantedScene && (run || !b.slanted) && newScene())
+        rd.slantedScene = run;
     const int prog = programFor(b.blend);
     if (prog != rd.appliedProgram) {
         glUseProgram(rd.programs[prog].id);
@@ -454,7 +498,11 @@ void drawBatch(const Batch& b)
         glBindSampler(0, sampler);
         rd.appliedSampler = sampler;
     }
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    // A software GL takes a draw in pieces of at most 4096 vertices, and finds
+    // the rectangles among them only in pieces made of whole quads.
+    for (size_t at = 0; at < b.count; at += kDrawPiece)
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first + at),
+                     static_cast<GLsizei>(std::min(kDrawPiece, b.count - at)));
 }
 
 void upload(const Vertex* v, size_t count)
@@ -694,6 +742,12 @@ bool rendererInit(bool coreProfile)
         if (!buildProgram(static_cast<ProgramKind>(k)))
             return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &rd.maxTexture);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    rd.software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                  renderer.find("Software Rasterizer") != std::string::npos;
+    const char* extensions = rd.core ? nullptr : reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    rd.fences = rd.core || (extensions && std::strstr(extensions, "GL_ARB_sync"));
     if (rd.core) {
         glGenVertexArrays(1, &rd.vao);
         glBindVertexArray(rd.vao);
@@ -918,65 +972,6 @@ void spanRect(const Cells::Span& sp, float& x0, float& y0, float& x1, float& y1)
     y1 = py(sp.r1);
 }
 
-// The point where the edge a-b crosses x = at (or y = at), worked out from
-// the edge's ends in a fixed order, so two triangles sharing the edge get the
-// same point and no pixel along it is drawn twice or missed.
-Vertex cut(const Vertex& a, const Vertex& b, bool alongX, float at)
-{
-    const bool swap = a.x > b.x || (a.x == b.x && a.y > b.y);
-    const Vertex& p = swap ? b : a;
-    const Vertex& q = swap ? a : b;
-    const float t = alongX ? (at - p.x) / (q.x - p.x) : (at - p.y) / (q.y - p.y);
-    Vertex o = p;
-    o.x = alongX ? at : p.x + (q.x - p.x) * t;
-    o.y = alongX ? p.y + (q.y - p.y) * t : at;
-    o.u = p.u + (q.u - p.u) * t;
-    o.v = p.v + (q.v - p.v) * t;
-    return o;
-}
-
-// Clips a convex polygon (at most 4 corners) to the rectangle and appends it
-// as a fan; each side adds at most one corner.
-void clipPolygon(const Vertex (&corners)[4], float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
-{
-    Vertex a[8], b[8];
-    std::copy(corners, corners + 4, a);
-    size_t n = 4;
-    const auto side = [&](bool alongX, float at, bool keepAbove) {
-        size_t m = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const Vertex& p = a[i];
-            const Vertex& q = a[(i + 1) % n];
-            const float cp = alongX ? p.x : p.y, cq = alongX ? q.x : q.y;
-            const bool inp = keepAbove ? cp >= at : cp <= at;
-            const bool inq = keepAbove ? cq >= at : cq <= at;
-            if (inp)
-                b[m++] = p;
-            if (inp != inq)
-                b[m++] = cut(p, q, alongX, at);
-        }
-        std::copy(b, b + m, a);
-        n = m;
-    };
-    side(true, x0, true);
-    side(true, x1, false);
-    side(false, y0, true);
-    side(false, y1, false);
-    for (size_t i = 1; i + 1 < n; ++i) {
-        out.push_back(a[0]);
-        out.push_back(a[i]);
-        out.push_back(a[i + 1]);
-    }
-}
-
-// An upright rectangle's quad (two triangles on a diagonal) clipped to the
-// rectangle, whole, so its diagonal stays inside the pieces.
-void clipQuad(const Vertex* v, float x0, float y0, float x1, float y1, std::vector<Vertex>& out)
-{
-    const Vertex corners[4] = {v[0], v[1], v[2], v[5]};
-    clipPolygon(corners, x0, y0, x1, y1, out);
-}
-
 // The batch of the kind a draw goes into: the latest one of its kind that
 // nothing queued since overlaps, or a new one at the end.
 size_t batchFor(BatchList& list, const Batch& d)
@@ -986,6 +981,7 @@ size_t batchFor(BatchList& list, const Batch& d)
         Batch& p = list[n - 1 - k];
         if (p.sameKind(d)) {
             p.texelScale = std::min(p.texelScale, d.texelScale);
+            p.slanted = p.slanted || d.slanted;
             p.x0 = std::min(p.x0, d.x0);
             p.y0 = std::min(p.y0, d.y0);
             p.x1 = std::max(p.x1, d.x1);
@@ -1010,6 +1006,7 @@ void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const 
     d.texture = kind.texture;
     d.blend = kind.blend;
     d.texelScale = kind.texelScale;
+    d.slanted = !isUpright(v, count);
     std::copy(kind.vp, kind.vp + 4, d.vp);
     if (cut)
         std::copy(cut, cut + 4, d.cut);
@@ -1238,6 +1235,7 @@ void rendererPresent(int drawableW, int drawableH)
         rd.freedSinceTrim = 0;
         rd.framesSinceTrim = 0;
     }
+    rd.slantedScene = false;
     rendererDrawable(drawableW, drawableH);
 }
 
@@ -1258,12 +1256,7 @@ void rendererSwapped()
 void rendererProbeBackBuffer(void (*swap)())
 {
     rd.incremental = false;
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("Software Rasterizer") != std::string::npos;
-    if (!software || std::getenv("VELMORA_FULL_REDRAW"))
+    if (!rd.software || std::getenv("VELMORA_FULL_REDRAW"))
         return;
     // Two near-black frames; each must still be in the back buffer after its swap.
     if (rd.appliedScissor)
@@ -1287,6 +1280,9 @@ void rendererShutdown()
         return;
     // Textures die with the context; the generation tells images to upload again.
     rd.ready = false;
+    for (GLsync f : rd.scenes)
+        glDeleteSync(f);
+    rd.scenes.clear();
     rd.verts.clear();
 }
 
@@ -1625,6 +1621,19 @@ bool largeDraw(const Vertex* v, int count)
     return (x1 - x0) * (y1 - y0) >= 128.f * 128.f;
 }
 
+// A draw's bounds, picture pixels.
+void bounds(const Vertex* v, int count, Batch& d)
+{
+    d.x0 = d.x1 = v[0].x;
+    d.y0 = d.y1 = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        d.x0 = std::min(d.x0, v[i].x);
+        d.x1 = std::max(d.x1, v[i].x);
+        d.y0 = std::min(d.y0, v[i].y);
+        d.y1 = std::max(d.y1, v[i].y);
+    }
+}
+
 // Texel coordinates to texture coordinates here, not in the vertex shader: a
 // uniform per texture would make the driver take new constants at every batch.
 void appendVertices(std::vector<Vertex>& out, const Vertex* v, int count, int texW, int texH)
@@ -1704,21 +1713,33 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         }
     }
     Batch d;
+    bounds(v, count, d);
+    const auto w = static_cast<float>(rd.picW), h = static_cast<float>(rd.picH);
+    if (d.x1 <= 0 || d.y1 <= 0 || d.x0 >= w || d.y0 >= h)
+        return; // nothing of it shows
+    if (d.x0 < 0 || d.y0 < 0 || d.x1 > w || d.y1 > h) {
+        clipToPicture(v, count, w, h, rd.clipVerts);
+        v = rd.clipVerts.data();
+        count = static_cast<int>(rd.clipVerts.size());
+        if (count == 0)
+            return;
+        bounds(v, count, d);
+    }
+    if (count % 6 != 0) {
+        if (v != rd.clipVerts.data())
+            rd.clipVerts.assign(v, v + count);
+        padToQuads(rd.clipVerts);
+        v = rd.clipVerts.data();
+        count = static_cast<int>(rd.clipVerts.size());
+    }
     d.texture = texture;
     d.blend = blend;
     d.vp[0] = st.vpX;
     d.vp[1] = st.vpY;
     d.vp[2] = st.vpW;
     d.vp[3] = st.vpH;
-    d.x0 = d.x1 = v[0].x;
-    d.y0 = d.y1 = v[0].y;
-    for (int i = 1; i < count; ++i) {
-        d.x0 = std::min(d.x0, v[i].x);
-        d.x1 = std::max(d.x1, v[i].x);
-        d.y0 = std::min(d.y0, v[i].y);
-        d.y1 = std::max(d.y1, v[i].y);
-    }
     d.texelScale = scale;
+    d.slanted = !isUpright(v, count);
     const size_t slot = batchFor(rd.pending, d);
     const size_t first = rd.pending.pool.size();
     appendVertices(rd.pending.pool, v, count, texW, texH);
@@ -1735,9 +1756,7 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         r.first = static_cast<uint32_t>(first);
         r.count = static_cast<uint32_t>(count);
         r.nearest = texture != 0 && rd.unfiltered.count(texture);
-        r.upright = count == 6 && ((v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x) ||
-                                   (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[5].x && v[5].y == v[0].y)) &&
-                    std::memcmp(&v[3], &v[0], sizeof(Vertex)) == 0 && std::memcmp(&v[4], &v[2], sizeof(Vertex)) == 0;
+        r.upright = !d.slanted;
         rd.records.push_back(r);
     }
 }
