@@ -16,6 +16,7 @@ namespace plat {
 namespace {
 
 constexpr int kPageSize = 512;
+constexpr int kFirstPageHeight = 64;
 
 // The built-in font: 5 x 9 cells (7 rows above the baseline, 2 below),
 // one byte per row, bit 4 the leftmost pixel, for the codes 32 to 126.
@@ -155,12 +156,15 @@ TImageFont::~TImageFont()
 namespace {
 
 // Room for a w x h bitmap on the font's pages (a new page when the last is full).
+// A page is as tall as its shelves need, in powers of two: a font's glyphs
+// mostly fit on a shelf or two, and a full page would cost its texels twice
+// (here and in the texture).
 bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
 {
     if (w + 2 > kPageSize || h + 2 > kPageSize)
         return false;
     if (font.pages.empty())
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kFirstPageHeight), 0, 0, true, 1, 1, 0});
     auto* p = &font.pages.back();
     if (p->shelfX + w + 1 > kPageSize) {
         p->shelfX = 1;
@@ -168,8 +172,16 @@ bool reserve(TImageFont& font, int w, int h, int& page, int& x, int& y)
         p->shelfH = 0;
     }
     if (p->shelfY + h + 1 > kPageSize) {
-        font.pages.push_back({TPixmap(kPageSize, kPageSize), 0, 0, true, 1, 1, 0});
+        font.pages.push_back({TPixmap(kPageSize, kFirstPageHeight), 0, 0, true, 1, 1, 0});
         p = &font.pages.back();
+    }
+    TPixmap& pm = p->pixels;
+    if (p->shelfY + h + 1 > pm.height) {
+        int rows = pm.height;
+        while (rows < p->shelfY + h + 1)
+            rows *= 2;
+        pm.pixels.resize(static_cast<size_t>(pm.width) * static_cast<size_t>(rows), 0u);
+        pm.height = rows;
     }
     page = static_cast<int>(font.pages.size()) - 1;
     x = p->shelfX;
@@ -414,7 +426,7 @@ void drawText(const String& text, float x, float y, bool centreX, bool centreY)
             const float u1 = u0 + g.w, v1 = v0 + g.h;
             const detail::Vertex q[6] = {at(x0, y0, u0, v0), at(x1, y0, u1, v0), at(x1, y1, u1, v1),
                                          at(x0, y0, u0, v0), at(x1, y1, u1, v1), at(x0, y1, u0, v1)};
-            detail::gl::submit(page.texture, kPageSize, kPageSize, q, 6);
+            detail::gl::submit(page.texture, page.pixels.width, page.pixels.height, q, 6);
         }
         penX += g.advance;
     }

@@ -150,6 +150,7 @@ struct FontPage {
     unsigned textureGen = 0;
     bool dirty = true;
     int shelfX = 0, shelfY = 0, shelfH = 0;
+    int textureH = 0; // rows of the texture, fewer than the page's once it grew
 };
 
 } // namespace detail

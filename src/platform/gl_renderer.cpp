@@ -1573,17 +1573,30 @@ void prepareFontPage(FontPage& page)
     const bool have = current(page.texture, page.textureGen);
     if (have && !page.dirty)
         return;
+    const int w = page.pixels.width, h = page.pixels.height;
     if (have) {
         if (pendingUses(page.texture))
             flush();
         rd.touched.insert(page.texture);
         glBindTexture(GL_TEXTURE_2D, page.texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.pixels.width, page.pixels.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                        page.pixels.pixels.data());
+        if (h == page.textureH) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, page.pixels.pixels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, kTexelFormat, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, page.pixels.pixels.data());
+            // The frame's glyphs drawn so far sit higher on the taller page
+            // (heights double, so the scaling is exact): a grab draws them again.
+            const float k = static_cast<float>(page.textureH) / static_cast<float>(h);
+            for (const Batch& b : rd.done)
+                if (b.texture == page.texture)
+                    for (size_t i = b.first; i < b.first + b.count; ++i)
+                        rd.verts[i].v *= k;
+            page.textureH = h;
+        }
         rd.appliedTexture = page.texture;
     } else {
-        page.texture = newTexture(page.pixels.width, page.pixels.height, page.pixels.pixels.data(), true, false);
+        page.texture = newTexture(w, h, page.pixels.pixels.data(), true, false);
         page.textureGen = rd.generation;
+        page.textureH = h;
     }
     page.dirty = false;
 }
