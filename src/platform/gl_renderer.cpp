@@ -1622,16 +1622,9 @@ namespace {
 
 // Whether the draw's bounds cover enough picture pixels that blending them
 // costs more than a batch break.
-bool largeDraw(const Vertex* v, int count)
+bool largeDraw(const Batch& d)
 {
-    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, v[i].x);
-        x1 = std::max(x1, v[i].x);
-        y0 = std::min(y0, v[i].y);
-        y1 = std::max(y1, v[i].y);
-    }
-    return (x1 - x0) * (y1 - y0) >= 128.f * 128.f;
+    return (d.x1 - d.x0) * (d.y1 - d.y0) >= 128.f * 128.f;
 }
 
 // A draw's bounds, picture pixels.
@@ -1701,11 +1694,16 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     if (st.blend != SOLIDBLEND && alpha == 0)
         return;
     rd.presented = false;
+    Batch d;
+    bounds(v, count, d);
+    const auto w = static_cast<float>(rd.picW), h = static_cast<float>(rd.picH);
+    if (d.x1 <= 0 || d.y1 <= 0 || d.x0 >= w || d.y0 >= h)
+        return; // nothing of it shows
     // Alpha blending of an opaque pixel at full alpha gives that pixel: large
     // draws go without it. Small ones keep it, so they share the batch of the
     // blended draws around them.
     int blend = st.blend;
-    if (blend == ALPHABLEND && alpha == 255 && (opaque || texture == 0) && largeDraw(v, count))
+    if (blend == ALPHABLEND && alpha == 255 && (opaque || texture == 0) && largeDraw(d))
         blend = SOLIDBLEND;
     float scale = 0;
     if (texture != 0 && rd.mipmapped.count(texture)) {
@@ -1725,11 +1723,6 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
             scale = 0;
         }
     }
-    Batch d;
-    bounds(v, count, d);
-    const auto w = static_cast<float>(rd.picW), h = static_cast<float>(rd.picH);
-    if (d.x1 <= 0 || d.y1 <= 0 || d.x0 >= w || d.y0 >= h)
-        return; // nothing of it shows
     if (d.x0 < 0 || d.y0 < 0 || d.x1 > w || d.y1 > h) {
         clipToPicture(v, count, w, h, rd.clipVerts);
         v = rd.clipVerts.data();
