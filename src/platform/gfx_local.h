@@ -132,6 +132,9 @@ void forEachLoadedPicture(const std::function<void(TImage&)>& fn);
 bool keepSourceBytes(TImage& img);
 // An evicted picture's frames made again from the kept bytes, to upload.
 bool remakeFrames(TImage& img);
+// The same made on another thread: takes the kept bytes and gives the frames
+// (none when they cannot be made again); empty when there is nothing to make.
+std::function<std::vector<TPixmap>()> remakeJob(TImage& img);
 
 // ---------------------------------------------------------------- fonts
 

@@ -22,6 +22,7 @@
 #include "platform/letterbox.h"
 #include "platform/mip_chain.h"
 #include "platform/redraw_changes.h"
+#include "platform/worker_pool.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -208,6 +210,16 @@ constexpr unsigned kSceneSettle = 60;
 // Smaller pictures are not worth reading again.
 constexpr size_t kEvictBytes = 64u << 10;
 
+// A picture given back earlier, decoded again on a worker while the frame is
+// drawn: its place is taken at once, its block written there before the
+// frame's first draw.
+struct Remake {
+    std::future<std::vector<TPixmap>> frames;
+    GLuint texture = 0; // 0 once the texture is gone
+    int x = 0, y = 0;
+    int width = 0, height = 0, cols = 1, blockW = 0, blockH = 0;
+};
+
 struct Renderer {
     bool ready = false;
     std::vector<Page> pages;
@@ -259,6 +271,7 @@ struct Renderer {
     // whether the current one holds a large run of slanted draws.
     std::deque<GLsync> scenes;
     bool slantedScene = false;
+    std::vector<Remake> remakes;
     bool software = false; // a software rasterizer
     bool fences = false;   // sync objects to be had
 
@@ -471,8 +484,60 @@ bool newScene()
     return true;
 }
 
+// The frames' block on a texture: each frame with its edge pixels repeated
+// one pixel outwards, so filtering never bleeds. Frames without pixels leave
+// their cell blank.
+std::vector<uint32_t> frameBlock(const std::vector<TPixmap>& frames, int width, int height, int cols, int blockW,
+                                 int blockH)
+{
+    std::vector<uint32_t> block(static_cast<size_t>(blockW) * blockH, 0);
+    const int cellW = width + 2, cellH = height + 2;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const auto& src = frames[f].pixels;
+        if (src.size() != static_cast<size_t>(width) * height)
+            continue;
+        const int ox = (static_cast<int>(f) % cols) * cellW, oy = (static_cast<int>(f) / cols) * cellH;
+        for (int y = -1; y <= height; ++y) {
+            const int sy = std::clamp(y, 0, height - 1);
+            uint32_t* row = block.data() + static_cast<size_t>(oy + y + 1) * blockW + ox;
+            const uint32_t* in = src.data() + static_cast<size_t>(sy) * width;
+            row[0] = in[0];
+            std::copy_n(in, width, row + 1);
+            row[width + 1] = in[width - 1];
+        }
+    }
+    return block;
+}
+
+// The pictures decoded on workers go to their textures; the first draw of a
+// frame, or a read of a texture, waits for them.
+void finishRemakes()
+{
+    if (rd.remakes.empty())
+        return;
+    std::vector<Remake> remakes;
+    remakes.swap(rd.remakes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (Remake& r : remakes) {
+        std::vector<TPixmap> frames;
+        try {
+            frames = r.frames.get();
+        } catch (...) {
+            // out of memory on the worker: the picture stays blank
+        }
+        if (r.texture == 0)
+            continue;
+        const std::vector<uint32_t> block = frameBlock(frames, r.width, r.height, r.cols, r.blockW, r.blockH);
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.blockW, r.blockH, GL_BGRA, GL_UNSIGNED_BYTE, block.data());
+        rd.freedSinceTrim += block.size() * sizeof(uint32_t) * 2;
+    }
+    rd.appliedTexture = ~0u;
+}
+
 void drawBatch(const Batch& b)
 {
+    finishRemakes();
     const bool run = b.slanted && b.count >= kSlantedRun;
     if (run != rd.slantedScene && (run || !b.slanted) && newScene())
         rd.slantedScene = run;
@@ -678,8 +743,13 @@ bool placeOnPage(bool filtered, int w, int h, TImage& img)
     pg.texture = newTexture(kPageSize, pg.height, nullptr, filtered, false);
     fitOnShelf(pg, w, h, img.atlasX, img.atlasY);
     pg.users = 1;
-    img.page = static_cast<int>(rd.pages.size());
-    rd.pages.push_back(pg);
+    // A page given back leaves its place for the next one.
+    const auto freed = std::find_if(rd.pages.begin(), rd.pages.end(), [](const Page& p) { return p.texture == 0; });
+    img.page = static_cast<int>(freed - rd.pages.begin());
+    if (freed == rd.pages.end())
+        rd.pages.push_back(pg);
+    else
+        *freed = pg;
     return true;
 }
 
@@ -1166,25 +1236,69 @@ void checkRedraw()
         std::fprintf(stderr, "Redraw differs from the whole frame in %zu pixels, by up to %d\n", differ, most);
 }
 
+// Drawn since the screen began, counted so that a wrap of the frame count
+// cannot fool it.
+bool drawnThisScene(const TImage& img)
+{
+    return img.lastDrawn - sceneStart <= frameCount - sceneStart;
+}
+
+// Whether the picture's texture can go now and come back from its file.
+bool evictable(const TImage& img)
+{
+    return !drawnThisScene(img) && !img.evicted && !img.dirty && img.pixelsFreed &&
+           current(img.texture, img.textureGen);
+}
+
+// The shared page holding the picture's block or its twin; -1 for none.
+int sharedPage(const TImage& img)
+{
+    if (img.page >= 0)
+        return img.page;
+    const auto twin = rd.twins.find(img.texture);
+    return twin == rd.twins.end() ? -1 : twin->second.page;
+}
+
+void evict(TImage& img)
+{
+    releaseImage(img);
+    img.texture = 0;
+    img.page = -1;
+    img.evicted = true;
+    ++img.residency;
+}
+
 // Pictures from files the screen has not drawn since it began: their textures
-// go, their file's bytes stay (a fraction of the size).
+// go, their file's bytes stay (a fraction of the size). A shared page goes
+// only as a whole, when the screen drew none of the pictures on it: a page
+// keeps every texel while any picture on it is left.
 void evictUndrawn()
 {
-    forEachLoadedPicture([](TImage& img) {
-        // Drawn since the screen began, counted so that a wrap of the frame count cannot fool it.
-        const bool drawn = img.lastDrawn - sceneStart <= frameCount - sceneStart;
-        if (drawn || img.evicted || img.dirty || !img.pixelsFreed || img.page >= 0 || twinned(img) ||
-            !current(img.texture, img.textureGen))
+    std::vector<int> idle(rd.pages.size(), 0);
+    forEachLoadedPicture([&](TImage& img) {
+        const int page = current(img.texture, img.textureGen) ? sharedPage(img) : -1;
+        if (page >= 0) {
+            if (evictable(img))
+                ++idle[static_cast<size_t>(page)];
+            return;
+        }
+        if (!evictable(img) || twinned(img))
             return;
         size_t bytes = static_cast<size_t>(img.texW) * img.texH * sizeof(uint32_t);
         if (img.flags & MIPMAPPEDIMAGE)
             bytes += bytes / 3;
-        if (bytes < kEvictBytes || !keepSourceBytes(img))
-            return;
-        releaseImage(img);
-        img.texture = 0;
-        img.evicted = true;
-        ++img.residency;
+        if (bytes >= kEvictBytes && keepSourceBytes(img))
+            evict(img);
+    });
+    // Pictures made in code share pages too: a page with one counts more
+    // users than idle pictures, and stays.
+    for (size_t i = 0; i < rd.pages.size(); ++i)
+        if (rd.pages[i].texture == 0 || idle[i] != rd.pages[i].users)
+            idle[i] = 0;
+    forEachLoadedPicture([&](TImage& img) {
+        const int page = current(img.texture, img.textureGen) ? sharedPage(img) : -1;
+        if (page >= 0 && idle[static_cast<size_t>(page)] > 0 && evictable(img) && keepSourceBytes(img))
+            evict(img);
     });
 }
 
@@ -1283,6 +1397,7 @@ void rendererShutdown()
     for (GLsync f : rd.scenes)
         glDeleteSync(f);
     rd.scenes.clear();
+    rd.remakes.clear(); // the workers finish them for nobody
     rd.verts.clear();
 }
 
@@ -1343,6 +1458,66 @@ void clearNow()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+WorkerPool& workers()
+{
+    static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    return pool;
+}
+
+// An evicted picture without mipmaps takes its place at once and is decoded
+// on a worker until the frame's first draw: a screen coming back brings
+// dozens of them in its first frame. False when it is made here instead.
+bool remakeLater(TImage& img)
+{
+    if (img.flags & MIPMAPPEDIMAGE)
+        return false;
+    int cols = 1, rows = 1;
+    frameLayout(img, cols, rows);
+    const int blockW = cols * (img.width + 2), blockH = rows * (img.height + 2);
+    if (blockW > rd.maxTexture || blockH > rd.maxTexture)
+        return false;
+    auto decode = remakeJob(img);
+    if (!decode)
+        return false;
+    img.atlasCols = cols;
+    img.atlasW = blockW;
+    img.atlasH = blockH;
+    img.page = -1;
+    img.atlasX = img.atlasY = 0;
+    const bool filtered = img.flags & FILTEREDIMAGE;
+    if (placeOnPage(filtered, blockW, blockH, img)) {
+        const Page& pg = rd.pages[static_cast<size_t>(img.page)];
+        img.texture = pg.texture;
+        img.texW = kPageSize;
+        img.texH = pg.height;
+    } else {
+        img.texture = newTexture(blockW, blockH, nullptr, filtered, false);
+        img.texW = blockW;
+        img.texH = blockH;
+    }
+    // Made from the same bytes: the frames are as opaque as they were.
+    img.textureGen = rd.generation;
+    img.evicted = false;
+    img.dirty = false;
+    img.pixelsFreed = true;
+    img.lastDrawn = frameCount;
+    ++img.residency;
+    auto task = std::make_shared<std::packaged_task<std::vector<TPixmap>()>>(std::move(decode));
+    Remake r;
+    r.frames = task->get_future();
+    r.texture = img.texture;
+    r.x = img.atlasX;
+    r.y = img.atlasY;
+    r.width = img.width;
+    r.height = img.height;
+    r.cols = cols;
+    r.blockW = blockW;
+    r.blockH = blockH;
+    rd.remakes.push_back(std::move(r));
+    workers().run([task] { (*task)(); });
+    return true;
+}
+
 } // namespace
 
 void prepareImage(TImage& img)
@@ -1380,15 +1555,18 @@ void prepareImage(TImage& img)
         img.texture = 0;
         img.page = -1;
     }
+    if (img.evicted && remakeLater(img))
+        return;
     if (img.evicted)
         remakeFrames(img); // from the file's bytes: a millisecond or two
     const bool have = current(img.texture, img.textureGen);
     if (have && !img.dirty)
         return;
+    if (have)
+        finishRemakes(); // a block still on its way must not land over the new pixels
     if (img.pixelsFreed)
         return; // uploaded to a context that is gone: nothing left to upload
     img.lastDrawn = frameCount; // a picture loaded now counts as drawn in this screen
-    const int frames = static_cast<int>(img.frames.size());
     const int cellW = img.width + 2, cellH = img.height + 2;
     int cols = 1, rows = 1;
     frameLayout(img, cols, rows);
@@ -1403,20 +1581,7 @@ void prepareImage(TImage& img)
     img.atlasCols = cols;
     img.atlasW = cols * cellW;
     img.atlasH = rows * cellH;
-    // Each frame with its edge pixels repeated one pixel outwards.
-    std::vector<uint32_t> atlas(static_cast<size_t>(img.atlasW) * img.atlasH, 0);
-    for (int f = 0; f < frames; ++f) {
-        const auto& src = img.frames[static_cast<size_t>(f)];
-        const int ox = (f % cols) * cellW, oy = (f / cols) * cellH;
-        for (int y = -1; y <= img.height; ++y) {
-            const int sy = std::clamp(y, 0, img.height - 1);
-            uint32_t* row = atlas.data() + static_cast<size_t>(oy + y + 1) * img.atlasW + ox;
-            const uint32_t* in = src.pixels.data() + static_cast<size_t>(sy) * img.width;
-            row[0] = in[0];
-            std::copy_n(in, img.width, row + 1);
-            row[img.width + 1] = in[img.width - 1];
-        }
-    }
+    const std::vector<uint32_t> atlas = frameBlock(img.frames, img.width, img.height, cols, img.atlasW, img.atlasH);
     img.opaque = std::all_of(atlas.begin(), atlas.end(), [](uint32_t p) { return (p >> 24) == 255; });
     if (have && img.page >= 0) {
         // Same size on the same page: write it over its old place.
@@ -1466,6 +1631,7 @@ void restorePixels(TImage& img)
 {
     if (!img.pixelsFreed)
         return;
+    finishRemakes();
     img.pixelsFreed = false;
     const bool have = current(img.texture, img.textureGen);
     std::vector<uint32_t> atlas;
@@ -1609,6 +1775,9 @@ void releaseTexture(unsigned texture, unsigned generation)
     if (pendingUses(t))
         flush();
     rd.touched.insert(t); // its name may come back for another texture
+    for (Remake& r : rd.remakes)
+        if (r.texture == t)
+            r.texture = 0;
     glDeleteTextures(1, &t);
     if (rd.appliedTexture == t)
         rd.appliedTexture = ~0u;

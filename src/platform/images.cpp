@@ -257,6 +257,23 @@ bool remakeFrames(TImage& img)
     return same;
 }
 
+std::function<std::vector<TPixmap>()> remakeJob(TImage& img)
+{
+    if (!img.source || !img.evicted || img.source->bytes.empty())
+        return {};
+    const ImageSource& src = *img.source;
+    std::vector<uint8_t> bytes;
+    bytes.swap(img.source->bytes);
+    return [bytes = std::move(bytes), cellW = src.cellW, cellH = src.cellH, first = src.first, count = src.count,
+            whole = src.whole, flags = img.flags, width = img.width, height = img.height,
+            frames = img.frames.size()]() -> std::vector<TPixmap> {
+        const Image again = framesOf(bytes, cellW, cellH, first, count, flags, whole);
+        if (again && again->frames.size() == frames && again->width == width && again->height == height)
+            return std::move(again->frames);
+        return {}; // cannot happen with the bytes checked; a blank picture rather than none
+    };
+}
+
 void needPixels(TImage& img)
 {
     if (!img.pixelsFreed)

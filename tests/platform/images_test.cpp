@@ -358,8 +358,17 @@ TEST_F(ImageFiles, EvictedPictureComesBackFromItsFile)
     for (const auto& [img, want] : {std::pair{whole, std::vector<uint32_t>{0u, 0xFF123456u}},
                                    std::pair{cut, std::vector<uint32_t>{0xFF123456u}}}) {
         plat::TImage& hidden = *img->twin;
+        // Made on a worker: the same frames, from bytes the job takes along.
         ASSERT_TRUE(plat::detail::keepSourceBytes(hidden));
         evict(hidden);
+        const auto job = plat::detail::remakeJob(hidden);
+        ASSERT_TRUE(job);
+        EXPECT_FALSE(plat::detail::remakeJob(hidden)) << "the bytes went with the first job";
+        const std::vector<plat::TPixmap> frames = job();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].pixels, want);
+        // Made here, when drawn or read.
+        ASSERT_TRUE(plat::detail::keepSourceBytes(hidden));
         plat::detail::needPixels(hidden);
         EXPECT_FALSE(hidden.evicted);
         ASSERT_EQ(hidden.frames.size(), 1u);
