@@ -1250,9 +1250,12 @@ bool evictable(const TImage& img)
            current(img.texture, img.textureGen);
 }
 
-// The shared page holding the picture's block or its twin; -1 for none.
+// The shared page holding the picture's block or its twin; -1 for none, or
+// when its texture is gone.
 int sharedPage(const TImage& img)
 {
+    if (!current(img.texture, img.textureGen))
+        return -1;
     if (img.page >= 0)
         return img.page;
     const auto twin = rd.twins.find(img.texture);
@@ -1276,7 +1279,7 @@ void evictUndrawn()
 {
     std::vector<int> idle(rd.pages.size(), 0);
     forEachLoadedPicture([&](TImage& img) {
-        const int page = current(img.texture, img.textureGen) ? sharedPage(img) : -1;
+        const int page = sharedPage(img);
         if (page >= 0) {
             if (evictable(img))
                 ++idle[static_cast<size_t>(page)];
@@ -1296,7 +1299,7 @@ void evictUndrawn()
         if (rd.pages[i].texture == 0 || idle[i] != rd.pages[i].users)
             idle[i] = 0;
     forEachLoadedPicture([&](TImage& img) {
-        const int page = current(img.texture, img.textureGen) ? sharedPage(img) : -1;
+        const int page = sharedPage(img);
         if (page >= 0 && idle[static_cast<size_t>(page)] > 0 && evictable(img) && keepSourceBytes(img))
             evict(img);
     });
@@ -1458,6 +1461,48 @@ void clearNow()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// The frames' block on a texture, into the picture's atlasCols, atlasW and
+// atlasH; false, with nothing changed, when the driver cannot hold it.
+bool layOutBlock(TImage& img)
+{
+    int cols = 1, rows = 1;
+    frameLayout(img, cols, rows);
+    const int w = cols * (img.width + 2), h = rows * (img.height + 2);
+    if (w > rd.maxTexture || h > rd.maxTexture)
+        return false;
+    img.atlasCols = cols;
+    img.atlasW = w;
+    img.atlasH = h;
+    return true;
+}
+
+// A new place for the picture's block: on a shared page when it fits and
+// needs no mipmaps, else a texture of its own. The block is written there when
+// given; only a picture without mipmaps may come without it.
+void placeBlock(TImage& img, const uint32_t* block)
+{
+    img.page = -1;
+    img.atlasX = img.atlasY = 0;
+    const bool filtered = img.flags & FILTEREDIMAGE;
+    if (!(img.flags & MIPMAPPEDIMAGE) && placeOnPage(filtered, img.atlasW, img.atlasH, img)) {
+        const Page& pg = rd.pages[static_cast<size_t>(img.page)];
+        if (block) {
+            glBindTexture(GL_TEXTURE_2D, pg.texture);
+            rd.appliedTexture = pg.texture;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
+                            GL_UNSIGNED_BYTE, block);
+        }
+        img.texture = pg.texture;
+        img.texW = kPageSize;
+        img.texH = pg.height;
+    } else {
+        img.texture = newTexture(img.atlasW, img.atlasH, block, filtered, img.flags & MIPMAPPEDIMAGE);
+        img.texW = img.atlasW;
+        img.texH = img.atlasH;
+    }
+}
+
 WorkerPool& workers()
 {
     static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
@@ -1469,32 +1514,12 @@ WorkerPool& workers()
 // dozens of them in its first frame. False when it is made here instead.
 bool remakeLater(TImage& img)
 {
-    if (img.flags & MIPMAPPEDIMAGE)
-        return false;
-    int cols = 1, rows = 1;
-    frameLayout(img, cols, rows);
-    const int blockW = cols * (img.width + 2), blockH = rows * (img.height + 2);
-    if (blockW > rd.maxTexture || blockH > rd.maxTexture)
+    if ((img.flags & MIPMAPPEDIMAGE) || !layOutBlock(img))
         return false;
     auto decode = remakeJob(img);
     if (!decode)
         return false;
-    img.atlasCols = cols;
-    img.atlasW = blockW;
-    img.atlasH = blockH;
-    img.page = -1;
-    img.atlasX = img.atlasY = 0;
-    const bool filtered = img.flags & FILTEREDIMAGE;
-    if (placeOnPage(filtered, blockW, blockH, img)) {
-        const Page& pg = rd.pages[static_cast<size_t>(img.page)];
-        img.texture = pg.texture;
-        img.texW = kPageSize;
-        img.texH = pg.height;
-    } else {
-        img.texture = newTexture(blockW, blockH, nullptr, filtered, false);
-        img.texW = blockW;
-        img.texH = blockH;
-    }
+    placeBlock(img, nullptr);
     // Made from the same bytes: the frames are as opaque as they were.
     img.textureGen = rd.generation;
     img.evicted = false;
@@ -1510,9 +1535,9 @@ bool remakeLater(TImage& img)
     r.y = img.atlasY;
     r.width = img.width;
     r.height = img.height;
-    r.cols = cols;
-    r.blockW = blockW;
-    r.blockH = blockH;
+    r.cols = img.atlasCols;
+    r.blockW = img.atlasW;
+    r.blockH = img.atlasH;
     rd.remakes.push_back(std::move(r));
     workers().run([task] { (*task)(); });
     return true;
@@ -1567,10 +1592,7 @@ void prepareImage(TImage& img)
     if (img.pixelsFreed)
         return; // uploaded to a context that is gone: nothing left to upload
     img.lastDrawn = frameCount; // a picture loaded now counts as drawn in this screen
-    const int cellW = img.width + 2, cellH = img.height + 2;
-    int cols = 1, rows = 1;
-    frameLayout(img, cols, rows);
-    if (cols * cellW > rd.maxTexture || rows * cellH > rd.maxTexture)
+    if (!layOutBlock(img))
         return; // too large for this driver: the image stays undrawn
     if (have) {
         // Draws of the old pixels go first; kept draws of it count as changed.
@@ -1578,10 +1600,8 @@ void prepareImage(TImage& img)
             flush();
         rd.touched.insert(img.texture);
     }
-    img.atlasCols = cols;
-    img.atlasW = cols * cellW;
-    img.atlasH = rows * cellH;
-    const std::vector<uint32_t> atlas = frameBlock(img.frames, img.width, img.height, cols, img.atlasW, img.atlasH);
+    const std::vector<uint32_t> atlas =
+        frameBlock(img.frames, img.width, img.height, img.atlasCols, img.atlasW, img.atlasH);
     img.opaque = std::all_of(atlas.begin(), atlas.end(), [](uint32_t p) { return (p >> 24) == 255; });
     if (have && img.page >= 0) {
         // Same size on the same page: write it over its old place.
@@ -1595,26 +1615,9 @@ void prepareImage(TImage& img)
             dropTwin(img.texture);
             glDeleteTextures(1, &img.texture);
         }
-        img.page = -1;
-        img.atlasX = img.atlasY = 0;
-        const bool filtered = img.flags & FILTEREDIMAGE;
-        if (!(img.flags & MIPMAPPEDIMAGE) && placeOnPage(filtered, img.atlasW, img.atlasH, img)) {
-            const Page& pg = rd.pages[static_cast<size_t>(img.page)];
-            glBindTexture(GL_TEXTURE_2D, pg.texture);
-            rd.appliedTexture = pg.texture;
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, img.atlasX, img.atlasY, img.atlasW, img.atlasH, GL_BGRA,
-                            GL_UNSIGNED_BYTE, atlas.data());
-            img.texture = pg.texture;
-            img.texW = kPageSize;
-            img.texH = pg.height;
-        } else {
-            img.texture = newTexture(img.atlasW, img.atlasH, atlas.data(), filtered, img.flags & MIPMAPPEDIMAGE);
-            img.texW = img.atlasW;
-            img.texH = img.atlasH;
-            if (twinned(img))
-                addTwin(img.texture, img.atlasW, img.atlasH, atlas.data());
-        }
+        placeBlock(img, atlas.data());
+        if (twinned(img)) // mipmapped, so on a texture of its own
+            addTwin(img.texture, img.atlasW, img.atlasH, atlas.data());
     }
     img.textureGen = rd.generation;
     img.dirty = false;

@@ -237,26 +237,6 @@ bool keepSourceBytes(TImage& img)
     return true;
 }
 
-bool remakeFrames(TImage& img)
-{
-    if (!img.source || !img.evicted)
-        return false;
-    ImageSource& src = *img.source;
-    const Image again = framesOf(src.bytes, src.cellW, src.cellH, src.first, src.count, img.flags, src.whole);
-    std::vector<uint8_t>().swap(src.bytes);
-    const bool same = again && again->frames.size() == img.frames.size() && again->width == img.width &&
-                      again->height == img.height;
-    if (same)
-        img.frames = std::move(again->frames);
-    else // cannot happen with the bytes checked; a blank picture rather than none
-        for (auto& f : img.frames)
-            f.pixels.assign(static_cast<size_t>(img.width) * img.height, 0u);
-    img.evicted = false;
-    img.pixelsFreed = false;
-    img.dirty = true;
-    return same;
-}
-
 std::function<std::vector<TPixmap>()> remakeJob(TImage& img)
 {
     if (!img.source || !img.evicted || img.source->bytes.empty())
@@ -272,6 +252,24 @@ std::function<std::vector<TPixmap>()> remakeJob(TImage& img)
             return std::move(again->frames);
         return {}; // cannot happen with the bytes checked; a blank picture rather than none
     };
+}
+
+bool remakeFrames(TImage& img)
+{
+    if (!img.source || !img.evicted)
+        return false;
+    const auto job = remakeJob(img);
+    std::vector<TPixmap> again = job ? job() : std::vector<TPixmap>{};
+    const bool same = !again.empty();
+    if (same)
+        img.frames = std::move(again);
+    else // cannot happen with the bytes checked; a blank picture rather than none
+        for (auto& f : img.frames)
+            f.pixels.assign(static_cast<size_t>(img.width) * img.height, 0u);
+    img.evicted = false;
+    img.pixelsFreed = false;
+    img.dirty = true;
+    return same;
 }
 
 void needPixels(TImage& img)
