@@ -230,6 +230,9 @@ bool audioDeviceOpen();
 // Milliseconds since system start (a fake clock in the headless backend).
 int millisecs();
 void delayMs(int ms);
+// From now on the clock moves one sixtieth of a second per flip, as the
+// headless one does, so that a benchmark's runs do the same work frame by frame.
+void clockFollowsFlips();
 
 void seedRnd(int seed);
 int rand(int lo, int hi);               // both ends included, either order

@@ -135,6 +135,15 @@ void delayMs(int ms)
     }
 }
 
+void clockFollowsFlips()
+{
+    if (fakeClock.active)
+        return;
+    fakeClock = FakeClock{};
+    fakeClock.ms = realMillisecs();
+    fakeClock.active = true;
+}
+
 namespace headless {
 
 void setClock(int ms)

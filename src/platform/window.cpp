@@ -129,6 +129,7 @@ void flipFrame(bool paced)
         detail::gl::flip(paced);
         detail::gl::uploadAfterFrame();
     }
+    detail::advanceFakeClockForFlip();
     detail::gl::pollEvents();
 }
 

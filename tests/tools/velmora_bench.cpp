@@ -340,6 +340,8 @@ int main(int argc, char** argv)
     const auto bootStart = Clock::now();
     bootGame();
     const double bootMs = std::chrono::duration<double, std::milli>(Clock::now() - bootStart).count();
+    // Run to run, every scene does the same work in the same frames.
+    plat::clockFollowsFlips();
     plat::seedRnd(14);
     makePlayer();
 
