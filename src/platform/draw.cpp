@@ -105,6 +105,26 @@ void imageQuad(TImage& img, int frame, float x, float y, float w, float h, float
     const float hy = img.handleY * ky;
     const float tx = img.frameTexX(frame);
     const float ty = img.frameTexY(frame);
+    // A turned frame, whole: the renderer may draw it upright with its texels turned.
+    if (state().rotSin != 0.f && cx0 == 0.f && cy0 == 0.f && cx1 == static_cast<float>(img.width) &&
+        cy1 == static_cast<float>(img.height)) {
+        const float lx0 = (cx0 - x0) * kx - hx, ly0 = (cy0 - y0) * ky - hy;
+        const float lx1 = (cx1 - x0) * kx - hx, ly1 = (cy1 - y0) * ky - hy;
+        Vertex q[4];
+        t.apply(lx0, ly0, q[0].x, q[0].y);
+        t.apply(lx1, ly0, q[1].x, q[1].y);
+        t.apply(lx1, ly1, q[2].x, q[2].y);
+        t.apply(lx0, ly1, q[3].x, q[3].y);
+        const float us[4] = {tx + cx0, tx + cx1, tx + cx1, tx + cx0};
+        const float vs[4] = {ty + cy0, ty + cy0, ty + cy1, ty + cy1};
+        for (int i = 0; i < 4; ++i) {
+            q[i].u = us[i];
+            q[i].v = vs[i];
+            q[i].rgba = packedColour();
+        }
+        if (gl::submitTurned(img, q))
+            return;
+    }
     submitQuad(t, (cx0 - x0) * kx - hx, (cy0 - y0) * ky - hy, (cx1 - x0) * kx - hx, (cy1 - y0) * ky - hy,
                img.texture, img.texW, img.texH, tx + cx0, ty + cy0, tx + cx1, ty + cy1, img.opaque);
 }

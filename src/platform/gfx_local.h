@@ -257,6 +257,10 @@ void sceneBegins();
 // An opaque texture (every texel at full alpha) drawn at full alpha with
 // alpha blending is drawn without blending.
 void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bool opaque = false);
+// A picture's whole frame drawn turned, given as its quad's corners in order
+// round it (texels of the picture's texture): drawn as the upright rectangle
+// around it where that is the faster form. False when it is not drawn here.
+bool submitTurned(const TImage& img, const Vertex corners[4]);
 Pixmap grab(int x, int y, int w, int h);
 bool windowOpen();
 

@@ -99,6 +99,17 @@ constexpr size_t kSlantedRun = 16 * 6;
 // Scenes ended early that may wait for the rasterizer at once. It keeps every
 // scene it ever had to make, each holding its last commands until reused.
 constexpr size_t kScenesWaiting = 2;
+// A software GL holds a scene's commands until it draws them: a frame drawn
+// upright all through would be one scene holding them all. One ends after
+// this many vertices.
+constexpr size_t kSceneVertices = 1000;
+// The clear margin round a turned copy's block, in texels: at each mipmap
+// level up to kTurnedLevels its edge texels, which the GL repeats past the
+// texture's edge, stay clear.
+constexpr int kTurnedMargin = 32;
+constexpr float kTurnedLevels = 4;
+// The most alpha (of 255) a picture's edge texels may have for it to be drawn so.
+constexpr uint32_t kTurnedEdgeAlpha = 16;
 
 enum class Target { Window, Picture };
 
@@ -265,12 +276,20 @@ struct Renderer {
         int x, y;
     };
     std::unordered_map<GLuint, Twin> twins; // by the picture's own texture
+    // A small mipmapped picture drawn turned also gets a copy of its texture
+    // with a clear margin (see submitTurned), made at its first turned draw.
+    struct TurnedCopy {
+        GLuint texture = 0; // 0: the picture's edge is not clear, it is drawn turned as it is
+        int w = 0, h = 0;
+    };
+    std::unordered_map<GLuint, TurnedCopy> turnedCopies; // by the picture's own texture
     std::vector<Vertex> twinVerts;
     std::vector<Vertex> clipVerts; // a draw cut at the picture's edge
     // Scenes of a software GL (see drawBatch) ended early and not yet drawn;
     // whether the current one holds a large run of slanted draws.
     std::deque<GLsync> scenes;
     bool slantedScene = false;
+    size_t sceneVertices = 0; // drawn since the last scene ended early
     std::vector<Remake> remakes;
     bool software = false; // a software rasterizer
     bool fences = false;   // sync objects to be had
@@ -539,8 +558,13 @@ void drawBatch(const Batch& b)
 {
     finishRemakes();
     const bool run = b.slanted && b.count >= kSlantedRun;
-    if (run != rd.slantedScene && (run || !b.slanted) && newScene())
+    if (run != rd.slantedScene && (run || !b.slanted) && newScene()) {
         rd.slantedScene = run;
+        rd.sceneVertices = 0;
+    } else if (rd.sceneVertices > kSceneVertices && newScene()) {
+        rd.sceneVertices = 0;
+    }
+    rd.sceneVertices += b.count;
     const int prog = programFor(b.blend);
     if (prog != rd.appliedProgram) {
         glUseProgram(rd.programs[prog].id);
@@ -787,6 +811,17 @@ void leavePage(int page)
     const GLuint t = pg.texture;
     pg = Page{};
     releaseTexture(t, rd.generation);
+}
+
+// The turned copy goes with its picture's texture.
+void dropTurnedCopy(GLuint texture)
+{
+    const auto it = rd.turnedCopies.find(texture);
+    if (it == rd.turnedCopies.end())
+        return;
+    const GLuint copy = it->second.texture;
+    rd.turnedCopies.erase(it);
+    releaseTexture(copy, rd.generation);
 }
 
 // The twin's place is given up with its picture's texture.
@@ -1613,6 +1648,7 @@ void prepareImage(TImage& img)
     } else {
         if (have) {
             dropTwin(img.texture);
+            dropTurnedCopy(img.texture);
             glDeleteTextures(1, &img.texture);
         }
         placeBlock(img, atlas.data());
@@ -1850,6 +1886,7 @@ void releaseImage(TImage& img)
         // until trimmed.
         rd.freedSinceTrim += static_cast<size_t>(img.texW) * static_cast<size_t>(img.texH) * sizeof(uint32_t);
         dropTwin(img.texture);
+        dropTurnedCopy(img.texture);
     }
     releaseTexture(img.texture, img.textureGen);
 }
@@ -1937,6 +1974,117 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         r.upright = !d.slanted;
         rd.records.push_back(r);
     }
+}
+
+namespace {
+
+// The picture's texture again with a clear margin round its block.
+const Renderer::TurnedCopy& turnedCopy(const TImage& img)
+{
+    const auto it = rd.turnedCopies.find(img.texture);
+    if (it != rd.turnedCopies.end())
+        return it->second;
+    finishRemakes();
+    std::vector<uint32_t> block(static_cast<size_t>(img.texW) * img.texH);
+    glBindTexture(GL_TEXTURE_2D, img.texture);
+    rd.appliedTexture = ~0u;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, block.data());
+    Renderer::TurnedCopy copy;
+    // The rectangle's pixels just past the frame's edge take its edge texels
+    // (repeated round the frame) a texel further than the turned quad would:
+    // only where the edge is as good as clear does that not show.
+    const int fx = static_cast<int>(img.frameTexX(0)), fy = static_cast<int>(img.frameTexY(0));
+    uint32_t edgeAlpha = 0;
+    for (int y = fy; y < fy + img.height; ++y)
+        for (int x = fx; x < fx + img.width; ++x)
+            if (y == fy || y == fy + img.height - 1 || x == fx || x == fx + img.width - 1)
+                edgeAlpha = std::max(edgeAlpha, block[static_cast<size_t>(y) * img.texW + x] >> 24);
+    if (edgeAlpha > kTurnedEdgeAlpha)
+        return rd.turnedCopies[img.texture] = copy;
+    copy.w = img.texW + 2 * kTurnedMargin;
+    copy.h = img.texH + 2 * kTurnedMargin;
+    std::vector<uint32_t> padded(static_cast<size_t>(copy.w) * copy.h, 0);
+    for (int y = 0; y < img.texH; ++y)
+        std::copy_n(block.data() + static_cast<size_t>(y) * img.texW, img.texW,
+                    padded.data() + static_cast<size_t>(y + kTurnedMargin) * copy.w + kTurnedMargin);
+    copy.texture = newTexture(copy.w, copy.h, padded.data(), true, true);
+    return rd.turnedCopies[img.texture] = copy;
+}
+
+} // namespace
+
+// A software GL fills upright rectangles on its fast path, and every tile a
+// turned one touches on its slow one. So a small picture's turned frame is
+// drawn as the upright rectangle round it with its texels turned, from a copy
+// of its texture with a clear margin: the rectangle's pixels outside the frame
+// take clear texels (also past the copy's edge, which the GL repeats), which
+// change nothing with alpha or light blending. The pixels inside sample what
+// the turned quad would.
+bool submitTurned(const TImage& img, const Vertex corners[4])
+{
+    const int blend = state().blend;
+    static const bool asQuads = std::getenv("VELMORA_TURNED_AS_QUADS") != nullptr;
+    if (asQuads || !rd.ready || !rd.software || (blend != ALPHABLEND && blend != LIGHTBLEND) || !twinned(img) ||
+        img.page >= 0 || img.frames.size() != 1 || img.atlasW != img.texW || img.atlasH != img.texH ||
+        !current(img.texture, img.textureGen))
+        return false;
+    const Vertex& a = corners[0];
+    const Vertex& b = corners[1];
+    const Vertex& d = corners[3];
+    const float ex = b.x - a.x, ey = b.y - a.y, fx = d.x - a.x, fy = d.y - a.y;
+    const float sideE = std::hypot(ex, ey), sideF = std::hypot(fx, fy);
+    const float det = ex * fy - ey * fx;
+    // A quad (nearly) upright already is drawn as it is.
+    if (sideE <= 0.f || sideF <= 0.f || std::min(std::fabs(ex), std::fabs(ey)) < 1e-3f * sideE ||
+        std::fabs(det) < 1e-3f * sideE * sideF)
+        return false;
+    // Texels per window pixel along the sides pick the mipmap level: past the
+    // last level whose edge texels stay clear, the quad is drawn as it is.
+    const float texels = std::max(std::hypot(b.u - a.u, b.v - a.v) / sideE, std::hypot(d.u - a.u, d.v - a.v) / sideF);
+    if (texels / std::min(1.f, targetScale()) * 1.5f > std::exp2(kTurnedLevels))
+        return false;
+    float x0 = a.x, y0 = a.y, x1 = a.x, y1 = a.y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x);
+        y0 = std::min(y0, corners[i].y);
+        x1 = std::max(x1, corners[i].x);
+        y1 = std::max(y1, corners[i].y);
+    }
+    const Renderer::TurnedCopy& copy = turnedCopy(img);
+    if (copy.texture == 0)
+        return false;
+    const auto w = static_cast<float>(copy.w), h = static_cast<float>(copy.h);
+    const auto margin = static_cast<float>(kTurnedMargin);
+    // The texel at a point, from the quad's own affine map, on the copy.
+    const auto texelAt = [&](float px, float py, float& u, float& v) {
+        const float qx = px - a.x, qy = py - a.y;
+        const float s = (qx * fy - qy * fx) / det, t = (ex * qy - ey * qx) / det;
+        u = (a.u + s * (b.u - a.u) + t * (d.u - a.u) + margin) / w;
+        v = (a.v + s * (b.v - a.v) + t * (d.v - a.v) + margin) / h;
+    };
+    float u00, v00, u10, v10, u01, v01;
+    texelAt(x0, y0, u00, v00);
+    texelAt(x1, y0, u10, v10);
+    texelAt(x0, y1, u01, v01);
+    // On a grid of 2^-20: the corners' texture coordinates and their
+    // differences are exact in floats, so the GL sees an exact parallelogram,
+    // which it needs to take the rectangle as one.
+    const auto grid = [](float f) { return std::round(f * 1048576.f) / 1048576.f; };
+    const float u0 = grid(u00), v0 = grid(v00);
+    const float ux = grid(u10 - u00), vx = grid(v10 - v00), uy = grid(u01 - u00), vy = grid(v01 - v00);
+    if (ux == 0.f || vx == 0.f || uy == 0.f || vy == 0.f)
+        return false;
+    Vertex q[6];
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {u0, u0 + ux, u0 + ux + uy, u0 + uy}, vs[4] = {v0, v0 + vx, v0 + vx + vy, v0 + vy};
+    const int at[4] = {0, 1, 2, 5};
+    for (int i = 0; i < 4; ++i)
+        q[at[i]] = {xs[i], ys[i], us[i], vs[i], a.rgba};
+    q[3] = q[0];
+    q[4] = q[2];
+    submit(copy.texture, 1, 1, q, 6, false);
+    return true;
 }
 
 namespace {

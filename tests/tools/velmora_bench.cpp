@@ -3,7 +3,8 @@
 // the tree screen with 30 decorations, a 12x12 board in a long cascade with
 // particles, then the main menu again from its first frame ("back"). It boots
 // like the game (loading screen included) with a throw-away HOME, so no
-// player's files are touched.
+// player's files are touched. Once booted its clock moves 1/60 s per flip:
+// each run of a scene does the same work in the same frames.
 //
 //   velmora_bench [--frames N] [--warmup N] [--window] [--headless]
 //                 [--shots DIR] [--no-baseline] [--scene NAME]
