@@ -85,6 +85,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "turned_check: cannot save %s\n", argv[1]);
         return 1;
     }
-    plat::shutdown();
-    return 0;
+    // Ends as the game does, so a sanitizer build checks for leaks while the GL driver is loaded.
+    plat::endProgram(0);
 }
