@@ -47,12 +47,12 @@ struct Transform {
     }
 };
 
-// Two triangles for the local rectangle (x0, y0)-(x1, y1) with texels (u0, v0)-(u1, v1).
-void submitQuad(const Transform& t, float x0, float y0, float x1, float y1, unsigned texture, int texW, int texH,
-                float u0, float v0, float u1, float v1, bool opaque = false)
+// Two triangles for the local rectangle (x0, y0)-(x1, y1) with texels (u0,
+// v0)-(u1, v1): corners 0, 1, 2 and 5 in order round it, 3 and 4 repeat 0 and 2.
+void quadVertices(const Transform& t, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  Vertex q[6])
 {
     const uint32_t c = packedColour();
-    Vertex q[6];
     t.apply(x0, y0, q[0].x, q[0].y);
     t.apply(x1, y0, q[1].x, q[1].y);
     t.apply(x1, y1, q[2].x, q[2].y);
@@ -63,8 +63,15 @@ void submitQuad(const Transform& t, float x0, float y0, float x1, float y1, unsi
     q[5].u = u0; q[5].v = v1;
     q[3] = q[0];
     q[4] = q[2];
-    for (auto& v : q)
-        v.rgba = c;
+    for (int i = 0; i < 6; ++i)
+        q[i].rgba = c;
+}
+
+void submitQuad(const Transform& t, float x0, float y0, float x1, float y1, unsigned texture, int texW, int texH,
+                float u0, float v0, float u1, float v1, bool opaque = false)
+{
+    Vertex q[6];
+    quadVertices(t, x0, y0, x1, y1, u0, v0, u1, v1, q);
     gl::submit(texture, texW, texH, q, 6, opaque);
 }
 
@@ -105,28 +112,17 @@ void imageQuad(TImage& img, int frame, float x, float y, float w, float h, float
     const float hy = img.handleY * ky;
     const float tx = img.frameTexX(frame);
     const float ty = img.frameTexY(frame);
+    Vertex q[6];
+    quadVertices(t, (cx0 - x0) * kx - hx, (cy0 - y0) * ky - hy, (cx1 - x0) * kx - hx, (cy1 - y0) * ky - hy, tx + cx0,
+                 ty + cy0, tx + cx1, ty + cy1, q);
     // A turned frame, whole: the renderer may draw it upright with its texels turned.
     if (state().rotSin != 0.f && cx0 == 0.f && cy0 == 0.f && cx1 == static_cast<float>(img.width) &&
         cy1 == static_cast<float>(img.height)) {
-        const float lx0 = (cx0 - x0) * kx - hx, ly0 = (cy0 - y0) * ky - hy;
-        const float lx1 = (cx1 - x0) * kx - hx, ly1 = (cy1 - y0) * ky - hy;
-        Vertex q[4];
-        t.apply(lx0, ly0, q[0].x, q[0].y);
-        t.apply(lx1, ly0, q[1].x, q[1].y);
-        t.apply(lx1, ly1, q[2].x, q[2].y);
-        t.apply(lx0, ly1, q[3].x, q[3].y);
-        const float us[4] = {tx + cx0, tx + cx1, tx + cx1, tx + cx0};
-        const float vs[4] = {ty + cy0, ty + cy0, ty + cy1, ty + cy1};
-        for (int i = 0; i < 4; ++i) {
-            q[i].u = us[i];
-            q[i].v = vs[i];
-            q[i].rgba = packedColour();
-        }
-        if (gl::submitTurned(img, q))
+        const Vertex corners[4] = {q[0], q[1], q[2], q[5]};
+        if (gl::submitTurned(img, corners))
             return;
     }
-    submitQuad(t, (cx0 - x0) * kx - hx, (cy0 - y0) * ky - hy, (cx1 - x0) * kx - hx, (cy1 - y0) * ky - hy,
-               img.texture, img.texW, img.texH, tx + cx0, ty + cy0, tx + cx1, ty + cy1, img.opaque);
+    gl::submit(img.texture, img.texW, img.texH, q, 6, img.opaque);
 }
 
 } // namespace

@@ -1995,11 +1995,13 @@ const Renderer::TurnedCopy& turnedCopy(const TImage& img)
     // (repeated round the frame) a texel further than the turned quad would:
     // only where the edge is as good as clear does that not show.
     const int fx = static_cast<int>(img.frameTexX(0)), fy = static_cast<int>(img.frameTexY(0));
+    const int lastX = fx + img.width - 1, lastY = fy + img.height - 1;
+    const auto alphaAt = [&](int x, int y) { return block[static_cast<size_t>(y) * img.texW + x] >> 24; };
     uint32_t edgeAlpha = 0;
-    for (int y = fy; y < fy + img.height; ++y)
-        for (int x = fx; x < fx + img.width; ++x)
-            if (y == fy || y == fy + img.height - 1 || x == fx || x == fx + img.width - 1)
-                edgeAlpha = std::max(edgeAlpha, block[static_cast<size_t>(y) * img.texW + x] >> 24);
+    for (int x = fx; x <= lastX; ++x)
+        edgeAlpha = std::max({edgeAlpha, alphaAt(x, fy), alphaAt(x, lastY)});
+    for (int y = fy; y <= lastY; ++y)
+        edgeAlpha = std::max({edgeAlpha, alphaAt(fx, y), alphaAt(lastX, y)});
     if (edgeAlpha > kTurnedEdgeAlpha)
         return rd.turnedCopies[img.texture] = copy;
     copy.w = img.texW + 2 * kTurnedMargin;
