@@ -15,7 +15,9 @@
 // kept until flip, compared with the last frame's draws, and what changed (or
 // changed places with other draws) marks cells of the window; those cells are
 // cleared and everything over them is drawn again, clipped to them. A typical
-// frame changes a fifth of the picture.
+// frame changes a fifth of the picture. A picture under all the others that
+// covers the window and stays is copied back to those cells from a copy of
+// it at window size, instead of drawn again.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/clip_geometry.h"
 #include "platform/gfx_local.h"
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <limits>
 #include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -179,6 +182,21 @@ struct BatchList {
 constexpr int kCell = 8;
 constexpr double kMostChanged = 0.7;
 
+// The frame's first picture, when it covers the window opaque and stays put
+// this many frames, is drawn once more into a window-sized texture; changed
+// cells get it back from there as a copy of bytes, where drawing it again
+// would scale and filter every pixel of them on the rasterizer's threads.
+constexpr int kUnderSettle = 4;
+
+struct Under {
+    GLuint texture = 0, fbo = 0;
+    int w = 0, h = 0;
+    GLuint source = 0; // the picture's texture
+    uint64_t hash = 0; // of the draw it holds; 0 = none
+    uint64_t seen = 0; // the first draw of the latest frames, and how many in a row
+    int frames = 0;
+};
+
 struct Cells {
     int cols = 0, rows = 0;
     std::vector<uint8_t> dirty;
@@ -305,6 +323,7 @@ struct Renderer {
     ChangeScratch changes;
     Cells cells;
     BatchList redraw; // this flip's draws over the changed cells
+    Under under;
     std::vector<Vertex> redrawVerts;
     uint8_t probe[4] = {0, 0, 0, 0}; // a pixel of the presented frame, to check after the swap
     bool probed = false;
@@ -1124,6 +1143,71 @@ void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const 
     rd.redraw.took(slot, count);
 }
 
+// Whether the copy of the covering first draw `r` is there to take back,
+// making it once the draw has stayed long enough.
+bool underFor(const Record& r, const Batch& kind)
+{
+    Under& u = rd.under;
+    const Letterbox& bx = rd.box;
+    if (u.hash == r.hash && u.w == bx.w && u.h == bx.h)
+        return true;
+    u.frames = u.seen == r.hash ? u.frames + 1 : 1;
+    u.seen = r.hash;
+    if (u.frames < kUnderSettle)
+        return false;
+    if (!u.fbo || u.w != bx.w || u.h != bx.h) {
+        if (u.fbo) {
+            glDeleteFramebuffers(1, &u.fbo);
+            glDeleteTextures(1, &u.texture);
+        }
+        u = Under{};
+        u.texture = newTexture(bx.w, bx.h, nullptr, false, false);
+        rd.appliedTexture = ~0u;
+        glGenFramebuffers(1, &u.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, u.texture, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            glDeleteFramebuffers(1, &u.fbo);
+            glDeleteTextures(1, &u.texture);
+            u = Under{};
+            u.seen = r.hash;
+            u.frames = std::numeric_limits<int>::min(); // not again for this draw
+            return false;
+        }
+        u.w = bx.w;
+        u.h = bx.h;
+    }
+    // Drawn as the window would draw it (the same viewport size, the same
+    // pixel centres), but upside down: its rows then lie in memory as the
+    // window's do, and a copy between them is a plain copy of bytes.
+    glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
+    glViewport(0, 0, u.w, u.h);
+    std::vector<Vertex> mirrored(rd.pending.pool.begin() + r.first, rd.pending.pool.begin() + r.first + r.count);
+    for (Vertex& v : mirrored)
+        v.y = static_cast<float>(rd.picH) - v.y;
+    upload(mirrored.data(), mirrored.size());
+    Batch b = kind;
+    b.first = 0;
+    b.count = r.count;
+    std::fill(b.cut, b.cut + 4, 0);
+    drawBatch(b);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applyTargetViewport();
+    u.hash = r.hash;
+    u.source = r.texture;
+    return true;
+}
+
+// The copy goes once the picture it was made from is written or deleted: its
+// texture's name may come back for another.
+void forgetStaleUnder()
+{
+    if (rd.under.hash != 0 && rd.touched.count(rd.under.source) != 0)
+        rd.under.hash = 0;
+}
+
 // Draws this frame over the back buffer's last one where they differ; false
 // when the whole frame is to be drawn instead.
 bool drawChanges()
@@ -1182,6 +1266,7 @@ bool drawChanges()
         clear.vp[3] = rd.picH;
         const uint32_t c = static_cast<uint32_t>(rd.clsR) | static_cast<uint32_t>(rd.clsG) << 8 |
                            static_cast<uint32_t>(rd.clsB) << 16 | 0xFF000000u;
+        const bool copied = covered && underFor(*first, *firstKind);
         if (!covered)
             for (const Cells::Span& sp : g.spans) {
                 float x0, y0, x1, y1;
@@ -1200,6 +1285,8 @@ bool drawChanges()
             const int hit = dirtyIn(c0, r0, c1, r1);
             if (hit == 0)
                 continue;
+            if (copied && &r == first)
+                continue; // copied back below, before the draws over it
             const Batch& kind = rd.pending[r.slot];
             const Vertex* v = rd.pending.pool.data() + r.first;
             if (hit == (c1 - c0) * (r1 - r0)) {
@@ -1227,6 +1314,22 @@ bool drawChanges()
                 if (!piece.empty())
                     addRedraw(kind, bx0, by0, bx1, by1, piece.data(), piece.size());
             }
+        }
+        if (copied) {
+            // One copy of bytes per span, from the texture to the window: a
+            // software GL takes a blit without scaling, scissor or flip in
+            // memory as one.
+            if (rd.appliedScissor)
+                glDisable(GL_SCISSOR_TEST);
+            rd.appliedScissor = false;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, rd.under.fbo);
+            for (const Cells::Span& sp : g.spans) {
+                const int x0 = sp.c0 * kCell, x1 = std::min(sp.c1 * kCell, bx.w);
+                const int y0 = sp.r0 * kCell, y1 = std::min(sp.r1 * kCell, bx.h);
+                const int wy0 = rd.drawH - (bx.y + y0), wy1 = rd.drawH - (bx.y + y1);
+                glBlitFramebuffer(x0, y0, x1, y1, bx.x + x0, wy0, bx.x + x1, wy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         }
     }
     rd.redrawVerts.clear();
@@ -1351,6 +1454,7 @@ void rendererPresent(int drawableW, int drawableH)
 {
     if (!rd.ready)
         return;
+    forgetStaleUnder();
     if (rd.clearPending && drawChanges()) {
         static const bool check = std::getenv("VELMORA_CHECK_REDRAW") != nullptr;
         if (check)
