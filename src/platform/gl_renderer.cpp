@@ -188,8 +188,13 @@ constexpr double kMostChanged = 0.7;
 // would scale and filter every pixel of them on the rasterizer's threads.
 constexpr int kUnderSettle = 4;
 
+// A texture with a framebuffer that draws into it.
+struct Framebuffer {
+    GLuint fbo = 0, colour = 0;
+};
+
 struct Under {
-    GLuint texture = 0, fbo = 0;
+    Framebuffer target;
     int w = 0, h = 0;
     GLuint source = 0; // the picture's texture
     uint64_t hash = 0; // of the draw it holds; 0 = none
@@ -258,7 +263,7 @@ struct Renderer {
     Program programs[PROGRAMS];
     GLuint vao = 0, vbo = 0;
     GLuint white = 0;
-    GLuint fbo = 0, fboColour = 0; // picture-sized, made for the first grab in a scaled window
+    Framebuffer picture; // picture-sized, made for the first grab in a scaled window
     int picW = 0, picH = 0;
     int drawW = 0, drawH = 0; // the window's drawable
     Letterbox box;
@@ -732,6 +737,26 @@ GLuint newTexture(int w, int h, const void* bgra, bool filtered, bool mipmapped)
     return t;
 }
 
+// A new w x h texture and a framebuffer drawing into it, left bound; false
+// when the GL cannot draw into it.
+bool makeFramebuffer(Framebuffer& f, int w, int h)
+{
+    f.colour = newTexture(w, h, nullptr, false, false);
+    glGenFramebuffers(1, &f.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, f.colour, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void dropFramebuffer(Framebuffer& f)
+{
+    if (!f.fbo)
+        return;
+    glDeleteFramebuffers(1, &f.fbo);
+    glDeleteTextures(1, &f.colour);
+    f = Framebuffer{};
+}
+
 bool current(unsigned texture, unsigned generation)
 {
     return texture != 0 && generation == rd.generation && rd.ready;
@@ -943,11 +968,7 @@ void rendererResize(int w, int h)
     const bool first = rd.picW == 0;
     rd.picW = w;
     rd.picH = h;
-    if (rd.fbo) {
-        glDeleteFramebuffers(1, &rd.fbo);
-        glDeleteTextures(1, &rd.fboColour);
-        rd.fbo = rd.fboColour = 0;
-    }
+    dropFramebuffer(rd.picture);
     rd.box = fitLetterbox(rd.picW, rd.picH, rd.drawW, rd.drawH);
     rd.lastWhole = false;
     applyTargetViewport();
@@ -1096,6 +1117,16 @@ void spanRect(const Cells::Span& sp, float& x0, float& y0, float& x1, float& y1)
     y1 = py(sp.r1);
 }
 
+// A span's window pixels (left, top, right, bottom), within the picture's box.
+void spanPixels(const Cells::Span& sp, int out[4])
+{
+    const Letterbox& b = rd.box;
+    out[0] = b.x + sp.c0 * kCell;
+    out[1] = b.y + sp.r0 * kCell;
+    out[2] = std::min(b.x + sp.c1 * kCell, b.x + b.w);
+    out[3] = std::min(b.y + sp.r1 * kCell, b.y + b.h);
+}
+
 // The batch of the kind a draw goes into: the latest one of its kind that
 // nothing queued since overlaps, or a new one at the end.
 size_t batchFor(BatchList& list, const Batch& d)
@@ -1155,22 +1186,13 @@ bool underFor(const Record& r, const Batch& kind)
     u.seen = r.hash;
     if (u.frames < kUnderSettle)
         return false;
-    if (!u.fbo || u.w != bx.w || u.h != bx.h) {
-        if (u.fbo) {
-            glDeleteFramebuffers(1, &u.fbo);
-            glDeleteTextures(1, &u.texture);
-        }
+    if (!u.target.fbo || u.w != bx.w || u.h != bx.h) {
+        dropFramebuffer(u.target);
         u = Under{};
-        u.texture = newTexture(bx.w, bx.h, nullptr, false, false);
-        rd.appliedTexture = ~0u;
-        glGenFramebuffers(1, &u.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, u.texture, 0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool complete = makeFramebuffer(u.target, bx.w, bx.h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
-            glDeleteFramebuffers(1, &u.fbo);
-            glDeleteTextures(1, &u.texture);
+            dropFramebuffer(u.target);
             u = Under{};
             u.seen = r.hash;
             u.frames = std::numeric_limits<int>::min(); // not again for this draw
@@ -1182,7 +1204,7 @@ bool underFor(const Record& r, const Batch& kind)
     // Drawn as the window would draw it (the same viewport size, the same
     // pixel centres), but upside down: its rows then lie in memory as the
     // window's do, and a copy between them is a plain copy of bytes.
-    glBindFramebuffer(GL_FRAMEBUFFER, u.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, u.target.fbo);
     glViewport(0, 0, u.w, u.h);
     std::vector<Vertex> mirrored(rd.pending.pool.begin() + r.first, rd.pending.pool.begin() + r.first + r.count);
     for (Vertex& v : mirrored)
@@ -1303,9 +1325,8 @@ bool drawChanges()
                 if (r.nearest) {
                     // Clipped texels would be picked from recomputed
                     // coordinates: the draw goes whole, cut by the scissor.
-                    const int cut[4] = {bx.x + sp.c0 * kCell, bx.y + sp.r0 * kCell,
-                                        std::min(bx.x + sp.c1 * kCell, bx.x + bx.w),
-                                        std::min(bx.y + sp.r1 * kCell, bx.y + bx.h)};
+                    int cut[4];
+                    spanPixels(sp, cut);
                     addRedraw(kind, bx0, by0, bx1, by1, v, r.count, cut);
                     continue;
                 }
@@ -1322,12 +1343,13 @@ bool drawChanges()
             if (rd.appliedScissor)
                 glDisable(GL_SCISSOR_TEST);
             rd.appliedScissor = false;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, rd.under.fbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, rd.under.target.fbo);
             for (const Cells::Span& sp : g.spans) {
-                const int x0 = sp.c0 * kCell, x1 = std::min(sp.c1 * kCell, bx.w);
-                const int y0 = sp.r0 * kCell, y1 = std::min(sp.r1 * kCell, bx.h);
-                const int wy0 = rd.drawH - (bx.y + y0), wy1 = rd.drawH - (bx.y + y1);
-                glBlitFramebuffer(x0, y0, x1, y1, bx.x + x0, wy0, bx.x + x1, wy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                int px[4];
+                spanPixels(sp, px);
+                // The copy's rows run from the box's top; the window's GL rows from its bottom.
+                glBlitFramebuffer(px[0] - bx.x, px[1] - bx.y, px[2] - bx.x, px[3] - bx.y, px[0], rd.drawH - px[1],
+                                  px[2], rd.drawH - px[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         }
@@ -2199,13 +2221,9 @@ namespace {
 // window that shows the picture scaled.
 void redrawAtPictureSize()
 {
-    if (!rd.fbo) {
-        rd.fboColour = newTexture(rd.picW, rd.picH, nullptr, false, false);
-        glGenFramebuffers(1, &rd.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rd.fboColour, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, rd.fbo);
+    if (!rd.picture.fbo)
+        makeFramebuffer(rd.picture, rd.picW, rd.picH);
+    glBindFramebuffer(GL_FRAMEBUFFER, rd.picture.fbo);
     rd.target = Target::Picture;
     rd.appliedScissorBox[0] = -1;
     applyTargetViewport();
