@@ -207,7 +207,9 @@ struct Cells {
     std::vector<uint8_t> dirty;
     std::vector<int> sum; // prefix sums of dirty, (cols + 1) x (rows + 1)
     struct Span { int c0, r0, c1, r1; }; // dirty cells [c0, c1) x [r0, r1)
-    std::vector<Span> spans;
+    std::vector<Span> spans; // all of them
+    std::vector<Span> local; // those of one draw's cells
+    std::vector<size_t> open, nextOpen; // spans reaching the row above, left to right
 };
 
 // Frames between two trims of the heap.
@@ -1069,35 +1071,36 @@ int dirtyIn(int c0, int r0, int c1, int r1)
     return g.sum[r1 * w + c1] - g.sum[r0 * w + c1] - g.sum[r1 * w + c0] + g.sum[r0 * w + c0];
 }
 
-// The dirty cells as rectangles: runs along each row, joined with the same
-// run of the row above.
-void buildSpans()
+// The dirty cells of [c0, c1) x [r0, r1) as rectangles: runs along each row,
+// joined with the same run of the row above.
+void buildSpans(int c0, int r0, int c1, int r1, std::vector<Cells::Span>& out)
 {
     Cells& g = rd.cells;
-    g.spans.clear();
-    std::vector<size_t> open, nextOpen; // spans reaching the row above, left to right
-    for (int y = 0; y < g.rows; ++y) {
-        nextOpen.clear();
+    out.clear();
+    g.open.clear();
+    for (int y = r0; y < r1; ++y) {
+        g.nextOpen.clear();
         size_t k = 0;
-        for (int x = 0; x < g.cols;) {
-            if (!g.dirty[y * g.cols + x]) {
+        const uint8_t* row = g.dirty.data() + static_cast<size_t>(y) * g.cols;
+        for (int x = c0; x < c1;) {
+            if (!row[x]) {
                 ++x;
                 continue;
             }
             const int x0 = x;
-            while (x < g.cols && g.dirty[y * g.cols + x])
+            while (x < c1 && row[x])
                 ++x;
-            while (k < open.size() && g.spans[open[k]].c0 < x0)
+            while (k < g.open.size() && out[g.open[k]].c0 < x0)
                 ++k;
-            if (k < open.size() && g.spans[open[k]].c0 == x0 && g.spans[open[k]].c1 == x) {
-                g.spans[open[k]].r1 = y + 1;
-                nextOpen.push_back(open[k++]);
+            if (k < g.open.size() && out[g.open[k]].c0 == x0 && out[g.open[k]].c1 == x) {
+                out[g.open[k]].r1 = y + 1;
+                g.nextOpen.push_back(g.open[k++]);
             } else {
-                g.spans.push_back({x0, y, x, y + 1});
-                nextOpen.push_back(g.spans.size() - 1);
+                out.push_back({x0, y, x, y + 1});
+                g.nextOpen.push_back(out.size() - 1);
             }
         }
-        open.swap(nextOpen);
+        g.open.swap(g.nextOpen);
     }
 }
 
@@ -1273,7 +1276,7 @@ bool drawChanges()
         return false;
     rd.redraw.clear();
     if (dirty > 0) {
-        buildSpans();
+        buildSpans(0, 0, g.cols, g.rows, g.spans);
         // The changed cells start from the clear colour, as cls would leave
         // them, unless the frame starts with an opaque picture over all of it.
         const Record* first = rd.records.empty() ? nullptr : &rd.records.front();
@@ -1315,9 +1318,10 @@ bool drawChanges()
                 addRedraw(kind, r.x0, r.y0, r.x1, r.y1, v, r.count);
                 continue;
             }
-            for (const Cells::Span& sp : g.spans) {
-                if (sp.c1 <= c0 || sp.c0 >= c1 || sp.r1 <= r0 || sp.r0 >= r1)
-                    continue;
+            // Cut along the draw's own changed cells, not the window's spans:
+            // spans that differ only outside it make one piece.
+            buildSpans(c0, r0, c1, r1, g.local);
+            for (const Cells::Span& sp : g.local) {
                 float x0, y0, x1, y1;
                 spanRect(sp, x0, y0, x1, y1);
                 const float bx0 = std::max(x0, r.x0), by0 = std::max(y0, r.y0);
