@@ -47,8 +47,10 @@ namespace {
 
 // One program per kind of fragment work, so the common draw carries no test
 // for the others: plain (texture times colour), mask (drops pixels under half
-// alpha) and shade (multiplies the picture, white where transparent).
-enum ProgramKind { PLAIN, MASK, SHADE, PROGRAMS };
+// alpha), shade (multiplies the picture, white where transparent) and
+// untinted (the texture alone, for draws in opaque white: a software GL pays
+// for the multiply at every pixel, and times 1 it changes nothing).
+enum ProgramKind { PLAIN, MASK, SHADE, UNTINTED, PROGRAMS };
 
 struct Program {
     GLuint id = 0;
@@ -70,10 +72,11 @@ struct Batch {
     int cut[4] = {0, 0, 0, 0};
     int32_t head = -1, tail = -1; // its runs in its list's pool, while it waits
     bool slanted = false; // holds a draw that is not an upright rectangle
+    bool tinted = true;   // its colour is not opaque white
 
     bool sameKind(const Batch& o) const
     {
-        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp) &&
+        return texture == o.texture && blend == o.blend && tinted == o.tinted && std::equal(vp, vp + 4, o.vp) &&
                std::equal(cut, cut + 4, o.cut);
     }
     bool overlaps(const Batch& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
@@ -362,7 +365,11 @@ uniform sampler2D tex;
 IN vec4 vColour;
 IN vec2 vUv;
 void main() {
+#if KIND == 3
+    vec4 c = TEXTURE(tex, vUv);
+#else
     vec4 c = TEXTURE(tex, vUv) * vColour;
+#endif
 #if KIND == 1
     if (c.a < 0.5)
         discard;
@@ -423,9 +430,9 @@ bool buildProgram(ProgramKind kind)
     return true;
 }
 
-int programFor(int blend)
+int programFor(const Batch& b)
 {
-    return blend == MASKBLEND ? MASK : blend == SHADEBLEND ? SHADE : PLAIN;
+    return b.blend == MASKBLEND ? MASK : b.blend == SHADEBLEND ? SHADE : b.tinted ? PLAIN : UNTINTED;
 }
 
 void applyBlend(int blend)
@@ -591,7 +598,7 @@ void drawBatch(const Batch& b)
         rd.sceneVertices = 0;
     }
     rd.sceneVertices += b.count;
-    const int prog = programFor(b.blend);
+    const int prog = programFor(b);
     if (prog != rd.appliedProgram) {
         glUseProgram(rd.programs[prog].id);
         rd.appliedProgram = prog;
@@ -942,19 +949,23 @@ void warmUp()
     rd.verts.assign(tri, tri + 3);
     upload(rd.verts.data(), 3);
     for (GLuint t : textures)
-        for (int blend : {SOLIDBLEND, MASKBLEND, ALPHABLEND, LIGHTBLEND, SHADEBLEND}) {
-            Batch b;
-            b.texture = t;
-            b.blend = blend;
-            b.vp[2] = rd.picW;
-            b.vp[3] = rd.picH;
-            b.count = 3;
-            drawBatch(b);
-            if (rd.mipmapped.count(t)) {
-                b.texelScale = 1e9f; // and with the full-size-level sampler
+        for (int blend : {SOLIDBLEND, MASKBLEND, ALPHABLEND, LIGHTBLEND, SHADEBLEND})
+            for (bool tinted : {true, false}) {
+                Batch b;
+                b.texture = t;
+                b.blend = blend;
+                b.tinted = tinted;
+                if (!tinted && (t == rd.white || rd.unfiltered.count(t) || programFor(b) != UNTINTED))
+                    continue; // never drawn so
+                b.vp[2] = rd.picW;
+                b.vp[3] = rd.picH;
+                b.count = 3;
                 drawBatch(b);
+                if (rd.mipmapped.count(t)) {
+                    b.texelScale = 1e9f; // and with the full-size-level sampler
+                    drawBatch(b);
+                }
             }
-        }
     glFinish();
     for (size_t i = 1; i < textures.size(); ++i)
         glDeleteTextures(1, &textures[i]);
@@ -1163,6 +1174,7 @@ void addRedraw(const Batch& kind, float x0, float y0, float x1, float y1, const 
     Batch d;
     d.texture = kind.texture;
     d.blend = kind.blend;
+    d.tinted = kind.tinted;
     d.texelScale = kind.texelScale;
     d.slanted = !isUpright(v, count);
     std::copy(kind.vp, kind.vp + 4, d.vp);
@@ -2079,6 +2091,8 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     }
     d.texture = texture;
     d.blend = blend;
+    // Filtered pictures alone go untinted: their programs are the ones warmed.
+    d.tinted = v[0].rgba != 0xFFFFFFFFu || texture == 0 || rd.unfiltered.count(texture) != 0;
     d.vp[0] = st.vpX;
     d.vp[1] = st.vpY;
     d.vp[2] = st.vpW;
