@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,7 +14,8 @@ namespace plat::detail {
 
 // Working lists, kept from frame to frame so a frame allocates nothing.
 struct ChangeScratch {
-    std::unordered_map<uint64_t, int> counts;
+    std::vector<uint64_t> other; // the other frame's hashes, sorted
+    std::vector<uint32_t> taken; // at a hash's first place there: how many of it are matched
     std::vector<std::pair<uint64_t, uint32_t>> last; // unchanged draws of the last frame, by hash
     std::vector<uint32_t> wasAt;                     // per unchanged draw of this frame: its place in the last
     std::vector<uint32_t> tails;
@@ -29,24 +29,33 @@ struct ChangeScratch {
 template <class Draw, class Stale>
 void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, ChangeScratch& s)
 {
-    // Each counted draw of one frame matches one equal draw of the other.
+    // Each draw of one frame matches one equal draw of the other that is
+    // not matched yet. Sorted, a hash's draws there lie side by side.
     const auto markUnmatched = [&](std::vector<Draw>& list) {
+        std::sort(s.other.begin(), s.other.end());
+        s.taken.assign(s.other.size(), 0);
         for (Draw& d : list) {
-            const auto it = s.counts.find(d.hash);
-            d.changed = it == s.counts.end() || it->second == 0 || stale(d);
-            if (!d.changed)
-                --it->second;
+            d.changed = true;
+            if (stale(d))
+                continue;
+            const auto at = static_cast<size_t>(std::lower_bound(s.other.begin(), s.other.end(), d.hash) -
+                                                s.other.begin());
+            const size_t next = at < s.other.size() ? at + s.taken[at] : at;
+            if (next < s.other.size() && s.other[next] == d.hash) {
+                d.changed = false;
+                ++s.taken[at];
+            }
         }
     };
-    s.counts.clear();
+    s.other.clear();
     for (const Draw& d : last)
         if (!stale(d))
-            ++s.counts[d.hash];
+            s.other.push_back(d.hash);
     markUnmatched(now);
-    s.counts.clear();
+    s.other.clear();
     for (const Draw& d : now)
         if (!d.changed)
-            ++s.counts[d.hash];
+            s.other.push_back(d.hash);
     markUnmatched(last);
 
     // The n-th unchanged draw of a hash in this frame is the n-th in the last.
@@ -55,17 +64,20 @@ void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, C
         if (!last[j].changed)
             s.last.emplace_back(last[j].hash, static_cast<uint32_t>(j));
     std::sort(s.last.begin(), s.last.end());
-    s.counts.clear(); // now: how many of each hash this frame has matched
+    s.taken.assign(s.last.size(), 0); // now: how many of each hash this frame has matched
     s.wasAt.clear();
     for (Draw& d : now) {
         if (d.changed)
             continue;
-        const auto first = std::lower_bound(s.last.begin(), s.last.end(), std::make_pair(d.hash, uint32_t{0}));
-        const auto at = first + s.counts[d.hash]++;
-        if (at >= s.last.end() || at->first != d.hash)
+        const auto first = static_cast<size_t>(
+            std::lower_bound(s.last.begin(), s.last.end(), std::make_pair(d.hash, uint32_t{0})) - s.last.begin());
+        const size_t at = first < s.last.size() ? first + s.taken[first] : first;
+        if (at >= s.last.size() || s.last[at].first != d.hash) {
             d.changed = true; // not met: both frames keep as many of a hash
-        else
-            s.wasAt.push_back(at->second);
+            continue;
+        }
+        ++s.taken[first];
+        s.wasAt.push_back(s.last[at].second);
     }
 
     // The longest run of them in the last frame's order (patience sorting):
