@@ -766,6 +766,13 @@ void dropFramebuffer(Framebuffer& f)
     f = Framebuffer{};
 }
 
+// Whether a texture is a filtered picture's (not the plain white one): only
+// those are drawn untinted, so only their untinted programs are warmed.
+bool filteredPicture(GLuint texture)
+{
+    return texture != 0 && texture != rd.white && rd.unfiltered.count(texture) == 0;
+}
+
 bool current(unsigned texture, unsigned generation)
 {
     return texture != 0 && generation == rd.generation && rd.ready;
@@ -955,7 +962,7 @@ void warmUp()
                 b.texture = t;
                 b.blend = blend;
                 b.tinted = tinted;
-                if (!tinted && (t == rd.white || rd.unfiltered.count(t) || programFor(b) != UNTINTED))
+                if (!tinted && (!filteredPicture(t) || programFor(b) != UNTINTED))
                     continue; // never drawn so
                 b.vp[2] = rd.picW;
                 b.vp[3] = rd.picH;
@@ -2091,8 +2098,8 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
     }
     d.texture = texture;
     d.blend = blend;
-    // Filtered pictures alone go untinted: their programs are the ones warmed.
-    d.tinted = v[0].rgba != 0xFFFFFFFFu || texture == 0 || rd.unfiltered.count(texture) != 0;
+    const bool filtered = filteredPicture(texture);
+    d.tinted = v[0].rgba != 0xFFFFFFFFu || !filtered;
     d.vp[0] = st.vpX;
     d.vp[1] = st.vpY;
     d.vp[2] = st.vpW;
@@ -2114,7 +2121,7 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
         r.slot = static_cast<uint32_t>(slot);
         r.first = static_cast<uint32_t>(first);
         r.count = static_cast<uint32_t>(count);
-        r.nearest = texture != 0 && rd.unfiltered.count(texture);
+        r.nearest = texture != 0 && !filtered;
         r.upright = !d.slanted;
         rd.records.push_back(r);
     }

@@ -14,14 +14,34 @@ namespace plat::detail {
 
 // Working lists, kept from frame to frame so a frame allocates nothing.
 struct ChangeScratch {
-    std::vector<uint64_t> other; // the other frame's hashes, sorted
-    std::vector<uint32_t> taken; // at a hash's first place there: how many of it are matched
-    std::vector<std::pair<uint64_t, uint32_t>> last; // unchanged draws of the last frame, by hash
+    std::vector<std::pair<uint64_t, uint32_t>> other; // draws to match against: hash and place, sorted
+    std::vector<uint32_t> taken; // at a hash's first entry there: how many of it are matched
     std::vector<uint32_t> wasAt;                     // per unchanged draw of this frame: its place in the last
     std::vector<uint32_t> tails;
     std::vector<int32_t> before;
     std::vector<uint8_t> kept;
 };
+
+// Sorts `s.other` to match draws against, none of it matched yet.
+inline void startMatching(ChangeScratch& s)
+{
+    std::sort(s.other.begin(), s.other.end());
+    s.taken.assign(s.other.size(), 0);
+}
+
+// The first entry of `hash` in `s.other` not matched yet, matched now; the
+// list's size when none is left. A hash's entries lie side by side.
+inline size_t matchNext(ChangeScratch& s, uint64_t hash)
+{
+    const auto& o = s.other;
+    const auto first = static_cast<size_t>(std::lower_bound(o.begin(), o.end(), std::make_pair(hash, uint32_t{0})) -
+                                           o.begin());
+    const size_t at = first < o.size() ? first + s.taken[first] : first;
+    if (at >= o.size() || o[at].first != hash)
+        return o.size();
+    ++s.taken[first];
+    return at;
+}
 
 // Sets `changed` on the draws of `now` and `last` (anything with `hash` and
 // `changed`) that are not in the other frame, that `stale` says must be drawn
@@ -30,54 +50,38 @@ template <class Draw, class Stale>
 void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, ChangeScratch& s)
 {
     // Each draw of one frame matches one equal draw of the other that is
-    // not matched yet. Sorted, a hash's draws there lie side by side.
+    // not matched yet.
     const auto markUnmatched = [&](std::vector<Draw>& list) {
-        std::sort(s.other.begin(), s.other.end());
-        s.taken.assign(s.other.size(), 0);
-        for (Draw& d : list) {
-            d.changed = true;
-            if (stale(d))
-                continue;
-            const auto at = static_cast<size_t>(std::lower_bound(s.other.begin(), s.other.end(), d.hash) -
-                                                s.other.begin());
-            const size_t next = at < s.other.size() ? at + s.taken[at] : at;
-            if (next < s.other.size() && s.other[next] == d.hash) {
-                d.changed = false;
-                ++s.taken[at];
-            }
-        }
+        startMatching(s);
+        for (Draw& d : list)
+            d.changed = stale(d) || matchNext(s, d.hash) == s.other.size();
     };
     s.other.clear();
     for (const Draw& d : last)
         if (!stale(d))
-            s.other.push_back(d.hash);
+            s.other.emplace_back(d.hash, 0);
     markUnmatched(now);
     s.other.clear();
     for (const Draw& d : now)
         if (!d.changed)
-            s.other.push_back(d.hash);
+            s.other.emplace_back(d.hash, 0);
     markUnmatched(last);
 
     // The n-th unchanged draw of a hash in this frame is the n-th in the last.
-    s.last.clear();
+    s.other.clear();
     for (size_t j = 0; j < last.size(); ++j)
         if (!last[j].changed)
-            s.last.emplace_back(last[j].hash, static_cast<uint32_t>(j));
-    std::sort(s.last.begin(), s.last.end());
-    s.taken.assign(s.last.size(), 0); // now: how many of each hash this frame has matched
+            s.other.emplace_back(last[j].hash, static_cast<uint32_t>(j));
+    startMatching(s);
     s.wasAt.clear();
     for (Draw& d : now) {
         if (d.changed)
             continue;
-        const auto first = static_cast<size_t>(
-            std::lower_bound(s.last.begin(), s.last.end(), std::make_pair(d.hash, uint32_t{0})) - s.last.begin());
-        const size_t at = first < s.last.size() ? first + s.taken[first] : first;
-        if (at >= s.last.size() || s.last[at].first != d.hash) {
+        const size_t at = matchNext(s, d.hash);
+        if (at == s.other.size())
             d.changed = true; // not met: both frames keep as many of a hash
-            continue;
-        }
-        ++s.taken[first];
-        s.wasAt.push_back(s.last[at].second);
+        else
+            s.wasAt.push_back(s.other[at].second);
     }
 
     // The longest run of them in the last frame's order (patience sorting):
