@@ -63,6 +63,7 @@ struct Batch {
     int vp[4] = {0, 0, 0, 0};
     size_t first = 0, count = 0; // in the frame's vertices, once drawn
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounds of its draws, picture pixels
+    float area = 0;                       // sum of its draws' bounds
     // Of a filtered mipmapped texture: the fewest picture pixels a texel of
     // its draws covers (0 = not known). Drawn larger than a texel, it samples
     // the full-size level alone, as the mipmap would.
@@ -91,6 +92,10 @@ constexpr GLint kTexelFormat = GL_RGBA;
 
 // How far back a draw looks for a batch of its kind.
 constexpr int kMergeDepth = 24;
+
+// Picture pixels of opaque white draws that may go with the colour's program
+// to save a batch (a software GL copies its whole state at every batch).
+constexpr float kTintJoinArea = 2048.f;
 
 // Vertices per GL draw call: whole quads, under the 4096 a software GL takes
 // in one piece.
@@ -1153,24 +1158,44 @@ void spanPixels(const Cells::Span& sp, int out[4])
 size_t batchFor(BatchList& list, const Batch& d)
 {
     const size_t n = list.count;
+    const float area = (d.x1 - d.x0) * (d.y1 - d.y0);
+    const auto join = [&](Batch& p) {
+        p.texelScale = std::min(p.texelScale, d.texelScale);
+        p.slanted = p.slanted || d.slanted;
+        p.x0 = std::min(p.x0, d.x0);
+        p.y0 = std::min(p.y0, d.y0);
+        p.x1 = std::max(p.x1, d.x1);
+        p.y1 = std::max(p.y1, d.y1);
+        p.area += area;
+    };
     for (size_t k = 0; k < n && k < static_cast<size_t>(kMergeDepth); ++k) {
         Batch& p = list[n - 1 - k];
         if (p.sameKind(d)) {
-            p.texelScale = std::min(p.texelScale, d.texelScale);
-            p.slanted = p.slanted || d.slanted;
-            p.x0 = std::min(p.x0, d.x0);
-            p.y0 = std::min(p.y0, d.y0);
-            p.x1 = std::max(p.x1, d.x1);
-            p.y1 = std::max(p.y1, d.y1);
+            join(p);
             return n - 1 - k;
         }
         if (p.overlaps(d))
             break;
     }
+    // Tiles and their shadows take turns on one texture, in white and in
+    // black: a small side drawn with the colour costs less than a batch more.
+    if (n > 0) {
+        Batch& p = list[n - 1];
+        if (p.tinted != d.tinted && (d.tinted ? p.area : area) <= kTintJoinArea) {
+            Batch alike = d;
+            alike.tinted = p.tinted;
+            if (p.sameKind(alike)) {
+                p.tinted = true;
+                join(p);
+                return n - 1;
+            }
+        }
+    }
     if (n == list.batches.size())
         list.batches.emplace_back();
     Batch& b = list[n];
     b = d;
+    b.area = area;
     b.head = b.tail = -1;
     return list.count++;
 }
