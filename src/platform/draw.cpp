@@ -11,11 +11,7 @@ namespace plat {
 
 namespace detail {
 
-DrawState& state()
-{
-    static DrawState s;
-    return s;
-}
+constinit DrawState drawState;
 
 namespace {
 

@@ -83,7 +83,12 @@ struct DrawState {
     int clsR = 0, clsG = 0, clsB = 0;
     ImageFont font;
 };
-DrawState& state();
+// Read at every draw, from both backends: a plain object, not a function's static.
+extern constinit DrawState drawState;
+inline DrawState& state()
+{
+    return drawState;
+}
 
 // The picture size the game draws in (800x600 unless opened otherwise).
 struct Screen {

@@ -211,7 +211,14 @@ struct Under {
 };
 
 struct Cells {
+    // The cells a draw's bounds touch, [c0, c1) x [r0, r1); empty when none.
+    struct Range {
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        bool empty() const { return c0 >= c1 || r0 >= r1; }
+        int size() const { return (c1 - c0) * (r1 - r0); }
+    };
     int cols = 0, rows = 0;
+    std::vector<Range> ranges; // of this frame's draws, in order
     std::vector<uint8_t> dirty;
     std::vector<int> sum; // prefix sums of dirty, (cols + 1) x (rows + 1)
     struct Span { int c0, r0, c1, r1; }; // dirty cells [c0, c1) x [r0, r1)
@@ -1056,24 +1063,21 @@ int windowY(float y, bool high)
     return high ? static_cast<int>(std::ceil(wy)) + 1 : static_cast<int>(std::floor(wy)) - 1;
 }
 
-// The cells a record's bounds touch, clamped to the grid; false when none.
-bool cellRange(const Record& r, int& c0, int& r0, int& c1, int& r1)
+// The cells a record's bounds touch, clamped to the grid.
+Cells::Range cellRange(const Record& r)
 {
     const Cells& g = rd.cells;
-    c0 = std::max(0, (windowX(r.x0, false) - rd.box.x) / kCell);
-    r0 = std::max(0, (windowY(r.y0, false) - rd.box.y) / kCell);
-    c1 = std::min(g.cols, (windowX(r.x1, true) - rd.box.x) / kCell + 1);
-    r1 = std::min(g.rows, (windowY(r.y1, true) - rd.box.y) / kCell + 1);
-    return c0 < c1 && r0 < r1;
+    return {std::max(0, (windowX(r.x0, false) - rd.box.x) / kCell), std::max(0, (windowY(r.y0, false) - rd.box.y) / kCell),
+            std::min(g.cols, (windowX(r.x1, true) - rd.box.x) / kCell + 1),
+            std::min(g.rows, (windowY(r.y1, true) - rd.box.y) / kCell + 1)};
 }
 
-void markCells(const Record& r)
+void markCells(const Cells::Range& c)
 {
-    int c0, r0, c1, r1;
-    if (!cellRange(r, c0, r0, c1, r1))
+    if (c.empty())
         return;
-    for (int y = r0; y < r1; ++y)
-        std::fill_n(rd.cells.dirty.begin() + y * rd.cells.cols + c0, c1 - c0, uint8_t{1});
+    for (int y = c.r0; y < c.r1; ++y)
+        std::fill_n(rd.cells.dirty.begin() + y * rd.cells.cols + c.c0, c.c1 - c.c0, uint8_t{1});
 }
 
 void sumCells()
@@ -1081,10 +1085,16 @@ void sumCells()
     Cells& g = rd.cells;
     const int w = g.cols + 1;
     g.sum.assign(static_cast<size_t>(w) * (g.rows + 1), 0);
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.cols; ++x)
-            g.sum[(y + 1) * w + x + 1] =
-                g.dirty[y * g.cols + x] + g.sum[y * w + x + 1] + g.sum[(y + 1) * w + x] - g.sum[y * w + x];
+    for (int y = 0; y < g.rows; ++y) {
+        const uint8_t* row = g.dirty.data() + static_cast<size_t>(y) * g.cols;
+        const int* above = g.sum.data() + static_cast<size_t>(y) * w + 1;
+        int* out = g.sum.data() + static_cast<size_t>(y + 1) * w + 1;
+        int run = 0;
+        for (int x = 0; x < g.cols; ++x) {
+            run += row[x];
+            out[x] = above[x] + run;
+        }
+    }
 }
 
 int dirtyIn(int c0, int r0, int c1, int r1)
@@ -1291,24 +1301,27 @@ bool drawChanges()
     g.cols = (bx.w + kCell - 1) / kCell;
     g.rows = (bx.h + kCell - 1) / kCell;
     g.dirty.assign(static_cast<size_t>(g.cols) * g.rows, 0);
-    for (const Record& r : rd.records)
-        if (r.changed)
-            markCells(r);
+    g.ranges.resize(rd.records.size());
+    for (size_t i = 0; i < rd.records.size(); ++i) {
+        g.ranges[i] = cellRange(rd.records[i]);
+        if (rd.records[i].changed)
+            markCells(g.ranges[i]);
+    }
     for (const Record& r : rd.lastRecords)
         if (r.changed)
-            markCells(r);
+            markCells(cellRange(r));
     // A slanted edge cut by a cell would move by a rounding: a draw that is
     // not an upright rectangle is redrawn whole or not at all.
     sumCells();
     for (bool grew = true; grew;) {
         grew = false;
-        for (const Record& r : rd.records) {
-            int c0, r0, c1, r1;
-            if (r.upright || !cellRange(r, c0, r0, c1, r1))
+        for (size_t i = 0; i < rd.records.size(); ++i) {
+            const Cells::Range& c = g.ranges[i];
+            if (rd.records[i].upright || c.empty())
                 continue;
-            const int hit = dirtyIn(c0, r0, c1, r1);
-            if (hit > 0 && hit < (c1 - c0) * (r1 - r0)) {
-                markCells(r);
+            const int hit = dirtyIn(c.c0, c.r0, c.c1, c.r1);
+            if (hit > 0 && hit < c.size()) {
+                markCells(c);
                 grew = true;
             }
         }
@@ -1347,24 +1360,25 @@ bool drawChanges()
         // Then every draw of the frame that reaches them, in order: whole when
         // it lies inside changed cells, else clipped to them.
         std::vector<Vertex> piece;
-        for (const Record& r : rd.records) {
-            int c0, r0, c1, r1;
-            if (!cellRange(r, c0, r0, c1, r1))
+        for (size_t i = 0; i < rd.records.size(); ++i) {
+            const Record& r = rd.records[i];
+            const Cells::Range& cr = g.ranges[i];
+            if (cr.empty())
                 continue;
-            const int hit = dirtyIn(c0, r0, c1, r1);
+            const int hit = dirtyIn(cr.c0, cr.r0, cr.c1, cr.r1);
             if (hit == 0)
                 continue;
             if (copied && &r == first)
                 continue; // copied back below, before the draws over it
             const Batch& kind = rd.pending[r.slot];
             const Vertex* v = rd.pending.pool.data() + r.first;
-            if (hit == (c1 - c0) * (r1 - r0)) {
+            if (hit == cr.size()) {
                 addRedraw(kind, r.x0, r.y0, r.x1, r.y1, v, r.count);
                 continue;
             }
             // Cut along the draw's own changed cells, not the window's spans:
             // spans that differ only outside it make one piece.
-            buildSpans(c0, r0, c1, r1, g.local);
+            buildSpans(cr.c0, cr.r0, cr.c1, cr.r1, g.local);
             for (const Cells::Span& sp : g.local) {
                 float x0, y0, x1, y1;
                 spanRect(sp, x0, y0, x1, y1);
