@@ -186,8 +186,11 @@ struct BatchList {
 };
 
 // Changed places are marked in cells of this many window pixels; more than
-// this share of the picture changed, and the whole frame is drawn.
-constexpr int kCell = 8;
+// this share of the picture changed, and the whole frame is drawn. Smaller
+// cells redraw fewer pixels, but hundreds of small changes (falling snow)
+// then cut the draws under them into many more pieces, each a rectangle and
+// every span a blit for the GL to set up.
+constexpr int kCell = 16;
 constexpr double kMostChanged = 0.7;
 
 // The frame's first picture, when it covers the window opaque and stays put
