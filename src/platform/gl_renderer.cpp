@@ -75,11 +75,13 @@ struct Batch {
     bool slanted = false; // holds a draw that is not an upright rectangle
     bool tinted = true;   // its colour is not opaque white
 
-    bool sameKind(const Batch& o) const
+    // Drawn with the same state but perhaps the colour's program.
+    bool sameBut(const Batch& o) const
     {
-        return texture == o.texture && blend == o.blend && tinted == o.tinted && std::equal(vp, vp + 4, o.vp) &&
+        return texture == o.texture && blend == o.blend && std::equal(vp, vp + 4, o.vp) &&
                std::equal(cut, cut + 4, o.cut);
     }
+    bool sameKind(const Batch& o) const { return sameBut(o) && tinted == o.tinted; }
     bool overlaps(const Batch& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
@@ -214,18 +216,17 @@ struct Under {
 };
 
 struct Cells {
-    // The cells a draw's bounds touch, [c0, c1) x [r0, r1); empty when none.
-    struct Range {
+    // Cells [c0, c1) x [r0, r1): the ones a draw touches, or a run of dirty ones.
+    struct Span {
         int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
         bool empty() const { return c0 >= c1 || r0 >= r1; }
         int size() const { return (c1 - c0) * (r1 - r0); }
     };
     int cols = 0, rows = 0;
-    std::vector<Range> ranges; // of this frame's draws, in order
+    std::vector<Span> ranges; // the cells of this frame's draws, in order
     std::vector<uint8_t> dirty;
     std::vector<int> sum; // prefix sums of dirty, (cols + 1) x (rows + 1)
-    struct Span { int c0, r0, c1, r1; }; // dirty cells [c0, c1) x [r0, r1)
-    std::vector<Span> spans; // all of them
+    std::vector<Span> spans; // the dirty cells as rectangles, all of them
     std::vector<Span> local; // those of one draw's cells
     std::vector<size_t> open, nextOpen; // spans reaching the row above, left to right
 };
@@ -1067,7 +1068,7 @@ int windowY(float y, bool high)
 }
 
 // The cells a record's bounds touch, clamped to the grid.
-Cells::Range cellRange(const Record& r)
+Cells::Span cellRange(const Record& r)
 {
     const Cells& g = rd.cells;
     return {std::max(0, (windowX(r.x0, false) - rd.box.x) / kCell), std::max(0, (windowY(r.y0, false) - rd.box.y) / kCell),
@@ -1075,7 +1076,7 @@ Cells::Range cellRange(const Record& r)
             std::min(g.rows, (windowY(r.y1, true) - rd.box.y) / kCell + 1)};
 }
 
-void markCells(const Cells::Range& c)
+void markCells(const Cells::Span& c)
 {
     if (c.empty())
         return;
@@ -1100,31 +1101,31 @@ void sumCells()
     }
 }
 
-int dirtyIn(int c0, int r0, int c1, int r1)
+int dirtyIn(const Cells::Span& c)
 {
     const Cells& g = rd.cells;
     const int w = g.cols + 1;
-    return g.sum[r1 * w + c1] - g.sum[r0 * w + c1] - g.sum[r1 * w + c0] + g.sum[r0 * w + c0];
+    return g.sum[c.r1 * w + c.c1] - g.sum[c.r0 * w + c.c1] - g.sum[c.r1 * w + c.c0] + g.sum[c.r0 * w + c.c0];
 }
 
-// The dirty cells of [c0, c1) x [r0, r1) as rectangles: runs along each row,
-// joined with the same run of the row above.
-void buildSpans(int c0, int r0, int c1, int r1, std::vector<Cells::Span>& out)
+// The dirty cells of `in` as rectangles: runs along each row, joined with the
+// same run of the row above.
+void buildSpans(const Cells::Span& in, std::vector<Cells::Span>& out)
 {
     Cells& g = rd.cells;
     out.clear();
     g.open.clear();
-    for (int y = r0; y < r1; ++y) {
+    for (int y = in.r0; y < in.r1; ++y) {
         g.nextOpen.clear();
         size_t k = 0;
         const uint8_t* row = g.dirty.data() + static_cast<size_t>(y) * g.cols;
-        for (int x = c0; x < c1;) {
+        for (int x = in.c0; x < in.c1;) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             const int x0 = x;
-            while (x < c1 && row[x])
+            while (x < in.c1 && row[x])
                 ++x;
             while (k < g.open.size() && out[g.open[k]].c0 < x0)
                 ++k;
@@ -1194,14 +1195,10 @@ size_t batchFor(BatchList& list, const Batch& d)
     // black: a small side drawn with the colour costs less than a batch more.
     if (n > 0) {
         Batch& p = list[n - 1];
-        if (p.tinted != d.tinted && (d.tinted ? p.area : area) <= kTintJoinArea) {
-            Batch alike = d;
-            alike.tinted = p.tinted;
-            if (p.sameKind(alike)) {
-                p.tinted = true;
-                join(p);
-                return n - 1;
-            }
+        if (p.tinted != d.tinted && (d.tinted ? p.area : area) <= kTintJoinArea && p.sameBut(d)) {
+            p.tinted = true;
+            join(p);
+            return n - 1;
         }
     }
     if (n == list.batches.size())
@@ -1319,10 +1316,10 @@ bool drawChanges()
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < rd.records.size(); ++i) {
-            const Cells::Range& c = g.ranges[i];
+            const Cells::Span& c = g.ranges[i];
             if (rd.records[i].upright || c.empty())
                 continue;
-            const int hit = dirtyIn(c.c0, c.r0, c.c1, c.r1);
+            const int hit = dirtyIn(c);
             if (hit > 0 && hit < c.size()) {
                 markCells(c);
                 grew = true;
@@ -1336,7 +1333,7 @@ bool drawChanges()
         return false;
     rd.redraw.clear();
     if (dirty > 0) {
-        buildSpans(0, 0, g.cols, g.rows, g.spans);
+        buildSpans({0, 0, g.cols, g.rows}, g.spans);
         // The changed cells start from the clear colour, as cls would leave
         // them, unless the frame starts with an opaque picture over all of it.
         const Record* first = rd.records.empty() ? nullptr : &rd.records.front();
@@ -1365,10 +1362,10 @@ bool drawChanges()
         std::vector<Vertex> piece;
         for (size_t i = 0; i < rd.records.size(); ++i) {
             const Record& r = rd.records[i];
-            const Cells::Range& cr = g.ranges[i];
+            const Cells::Span& cr = g.ranges[i];
             if (cr.empty())
                 continue;
-            const int hit = dirtyIn(cr.c0, cr.r0, cr.c1, cr.r1);
+            const int hit = dirtyIn(cr);
             if (hit == 0)
                 continue;
             if (copied && &r == first)
@@ -1381,7 +1378,7 @@ bool drawChanges()
             }
             // Cut along the draw's own changed cells, not the window's spans:
             // spans that differ only outside it make one piece.
-            buildSpans(cr.c0, cr.r0, cr.c1, cr.r1, g.local);
+            buildSpans(cr, g.local);
             for (const Cells::Span& sp : g.local) {
                 float x0, y0, x1, y1;
                 spanRect(sp, x0, y0, x1, y1);

@@ -16,7 +16,7 @@ namespace plat::detail {
 struct ChangeScratch {
     std::vector<std::pair<uint64_t, uint32_t>> other; // draws to match against: hash and place, sorted
     std::vector<uint32_t> taken; // at a hash's first entry there: how many of it are matched
-    std::vector<uint32_t> wasAt;                     // per unchanged draw of this frame: its place in the last
+    std::vector<uint32_t> wasAt; // per unchanged draw of this frame: its place in the last
     std::vector<uint32_t> tails;
     std::vector<int32_t> before;
     std::vector<uint8_t> kept;
