@@ -32,11 +32,22 @@ Clock::time_point lastFlip;
 
 // Mesa's software rasterizer, what a machine without GPU drivers gets: by
 // default it starts a thread per core, and their hand-offs cost more CPU than
-// a 2D game's frame gains from them; two keep a frame within its time. Only
-// where the user has not chosen; other drivers do not read it.
-void tuneSoftwareGl()
+// a 2D game's frame gains from them. One thread draws a frame of the picture
+// full screen on a small display well within its time, for a quarter less
+// CPU than two; on a larger display it would not keep up, and two share it.
+// Sized by the display, the most the window can grow to. Only where the user
+// has not chosen; other drivers do not read it.
+constexpr long kOneThreadPixels = 1'000'000;
+
+void tuneSoftwareGl(int w, int h)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
+    SDL_Rect display{};
+    long most = kOneThreadPixels + 1;
+    if (SDL_GetDisplayBounds(0, &display) == 0) {
+        const Letterbox box = fitLetterbox(w, h, display.w, display.h);
+        most = static_cast<long>(box.w) * box.h;
+    }
+    setenv("LP_NUM_THREADS", most <= kOneThreadPixels ? "1" : "2", 0);
 }
 
 // Full screen fills the first display with a borderless window from the
@@ -271,7 +282,7 @@ bool openWindow(int w, int h, bool fullScreen, int hz)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        tuneSoftwareGl();
+        tuneSoftwareGl(w, h);
         // A full-screen game that minimises when another window takes focus is a nuisance.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (!createWindow(w, h, fullScreen, true) && !createWindow(w, h, fullScreen, false)) {
