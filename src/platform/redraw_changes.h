@@ -7,39 +7,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace plat::detail {
 
 // Working lists, kept from frame to frame so a frame allocates nothing.
 struct ChangeScratch {
-    std::vector<std::pair<uint64_t, uint32_t>> other; // draws to match against: hash and place, sorted
-    std::vector<uint32_t> taken; // at a hash's first entry there: how many of it are matched
+    // The last frame's draws by hash, open addressed: per slot the hash, the
+    // first of its draws not matched yet and its last draw; `next` chains a
+    // hash's draws in order.
+    std::vector<uint64_t> slotHash;
+    std::vector<uint32_t> slotFirst, slotTail, next;
     std::vector<uint32_t> wasAt; // per unchanged draw of this frame: its place in the last
     std::vector<uint32_t> tails;
     std::vector<int32_t> before;
     std::vector<uint8_t> kept;
 };
 
-// Sorts `s.other` to match draws against, none of it matched yet.
-inline void startMatching(ChangeScratch& s)
-{
-    std::sort(s.other.begin(), s.other.end());
-    s.taken.assign(s.other.size(), 0);
-}
+inline constexpr uint32_t kNoDraw = ~0u;
 
-// The first entry of `hash` in `s.other` not matched yet, matched now; the
-// list's size when none is left. A hash's entries lie side by side.
-inline size_t matchNext(ChangeScratch& s, uint64_t hash)
+// The slot of `hash`: its own, or the free one where it would go.
+inline size_t slotOf(const ChangeScratch& s, uint64_t hash)
 {
-    const auto& o = s.other;
-    const auto first = static_cast<size_t>(std::lower_bound(o.begin(), o.end(), std::make_pair(hash, uint32_t{0})) -
-                                           o.begin());
-    const size_t at = first < o.size() ? first + s.taken[first] : first;
-    if (at >= o.size() || o[at].first != hash)
-        return o.size();
-    ++s.taken[first];
+    const size_t mask = s.slotHash.size() - 1;
+    size_t at = static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (s.slotTail[at] != kNoDraw && s.slotHash[at] != hash)
+        at = (at + 1) & mask;
     return at;
 }
 
@@ -49,49 +42,55 @@ inline size_t matchNext(ChangeScratch& s, uint64_t hash)
 template <class Draw, class Stale>
 void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, ChangeScratch& s)
 {
-    // Each draw of one frame matches one equal draw of the other that is
-    // not matched yet.
-    const auto markUnmatched = [&](std::vector<Draw>& list) {
-        startMatching(s);
-        for (Draw& d : list)
-            d.changed = stale(d) || matchNext(s, d.hash) == s.other.size();
-    };
-    s.other.clear();
-    for (const Draw& d : last)
-        if (!stale(d))
-            s.other.emplace_back(d.hash, 0);
-    markUnmatched(now);
-    s.other.clear();
-    for (const Draw& d : now)
-        if (!d.changed)
-            s.other.emplace_back(d.hash, 0);
-    markUnmatched(last);
-
-    // The n-th unchanged draw of a hash in this frame is the n-th in the last.
-    s.other.clear();
-    for (size_t j = 0; j < last.size(); ++j)
-        if (!last[j].changed)
-            s.other.emplace_back(last[j].hash, static_cast<uint32_t>(j));
-    startMatching(s);
+    // The n-th draw of a hash in this frame is the n-th in the last, when the
+    // last has that many.
+    size_t slots = 16;
+    while (slots < 2 * last.size())
+        slots *= 2;
+    s.slotHash.assign(slots, 0);
+    s.slotFirst.assign(slots, kNoDraw);
+    s.slotTail.assign(slots, kNoDraw);
+    s.next.assign(last.size(), kNoDraw);
+    for (size_t j = 0; j < last.size(); ++j) {
+        Draw& d = last[j];
+        d.changed = true;
+        if (stale(d))
+            continue;
+        const size_t at = slotOf(s, d.hash);
+        const auto place = static_cast<uint32_t>(j);
+        if (s.slotTail[at] == kNoDraw) {
+            s.slotHash[at] = d.hash;
+            s.slotFirst[at] = place;
+        } else {
+            s.next[s.slotTail[at]] = place;
+        }
+        s.slotTail[at] = place;
+    }
     s.wasAt.clear();
     for (Draw& d : now) {
-        if (d.changed)
+        d.changed = true;
+        if (stale(d))
             continue;
-        const size_t at = matchNext(s, d.hash);
-        if (at == s.other.size())
-            d.changed = true; // not met: both frames keep as many of a hash
-        else
-            s.wasAt.push_back(s.other[at].second);
+        const size_t at = slotOf(s, d.hash);
+        const uint32_t first = s.slotFirst[at];
+        if (s.slotTail[at] == kNoDraw || first == kNoDraw)
+            continue;
+        s.slotFirst[at] = s.next[first];
+        s.wasAt.push_back(first);
+        d.changed = false;
     }
 
     // The longest run of them in the last frame's order (patience sorting):
-    // tails[k] is the draw ending the best run of k + 1 so far.
+    // tails[k] is the draw ending the best run of k + 1 so far. Most draws
+    // come in the last frame's order, and go at the end.
     const std::vector<uint32_t>& was = s.wasAt;
     s.tails.clear();
     s.before.assign(was.size(), -1);
     for (uint32_t i = 0; i < was.size(); ++i) {
-        const auto at = std::lower_bound(s.tails.begin(), s.tails.end(), was[i],
-                                         [&](uint32_t t, uint32_t v) { return was[t] < v; });
+        auto at = s.tails.end();
+        if (!s.tails.empty() && was[s.tails.back()] >= was[i])
+            at = std::lower_bound(s.tails.begin(), s.tails.end(), was[i],
+                                  [&](uint32_t t, uint32_t v) { return was[t] < v; });
         if (at != s.tails.begin())
             s.before[i] = static_cast<int32_t>(*(at - 1));
         if (at == s.tails.end())
@@ -108,8 +107,6 @@ void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, C
     for (Draw& d : now)
         if (!d.changed && !s.kept[k++])
             d.changed = true;
-    for (Draw& d : last)
-        d.changed = true;
     for (size_t i = 0; i < was.size(); ++i)
         if (s.kept[i])
             last[was[i]].changed = false;
