@@ -72,8 +72,8 @@ void markChanges(std::vector<Draw>& now, std::vector<Draw>& last, Stale stale, C
         if (stale(d))
             continue;
         const size_t at = slotOf(s, d.hash);
-        const uint32_t first = s.slotFirst[at];
-        if (s.slotTail[at] == kNoDraw || first == kNoDraw)
+        const uint32_t first = s.slotFirst[at]; // none in a free slot, or when all are taken
+        if (first == kNoDraw)
             continue;
         s.slotFirst[at] = s.next[first];
         s.wasAt.push_back(first);
