@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace plat {
@@ -109,14 +110,33 @@ void imageQuad(TImage& img, int frame, float x, float y, float w, float h, float
     const float tx = img.frameTexX(frame);
     const float ty = img.frameTexY(frame);
     Vertex q[6];
-    quadVertices(t, (cx0 - x0) * kx - hx, (cy0 - y0) * ky - hy, (cx1 - x0) * kx - hx, (cy1 - y0) * ky - hy, tx + cx0,
-                 ty + cy0, tx + cx1, ty + cy1, q);
+    const auto quad = [&](float ux0, float uy0, float ux1, float uy1) {
+        quadVertices(t, (ux0 - x0) * kx - hx, (uy0 - y0) * ky - hy, (ux1 - x0) * kx - hx, (uy1 - y0) * ky - hy,
+                     tx + ux0, ty + uy0, tx + ux1, ty + uy1, q);
+    };
+    quad(cx0, cy0, cx1, cy1);
     // A turned frame, whole: the renderer may draw it upright with its texels turned.
     if (state().rotSin != 0.f && cx0 == 0.f && cy0 == 0.f && cx1 == static_cast<float>(img.width) &&
         cy1 == static_cast<float>(img.height)) {
         const Vertex corners[4] = {q[0], q[1], q[2], q[5]};
         if (gl::submitTurned(img, corners))
             return;
+    }
+    // Blended in, a clear texel leaves the pixel as it was: the quad shrinks
+    // to the frame's ink and a texel round it, past which a filtered sample
+    // of the full-size level reads clear texels alone. The GL then fills
+    // fewer pixels, and the frame's redraw marks fewer as changed.
+    static const bool whole = std::getenv("VELMORA_WHOLE_QUADS") != nullptr;
+    const int blend = state().blend;
+    if (!whole && (blend == ALPHABLEND || blend == LIGHTBLEND) && static_cast<size_t>(frame) < img.ink.size() &&
+        gl::cutToInk(img, q)) {
+        const TImage::Ink& ink = img.ink[static_cast<size_t>(frame)];
+        const float ix0 = std::max(cx0, ink.x0 - 1.f), iy0 = std::max(cy0, ink.y0 - 1.f);
+        const float ix1 = std::min(cx1, ink.x1 + 1.f), iy1 = std::min(cy1, ink.y1 + 1.f);
+        if (ix1 <= ix0 || iy1 <= iy0)
+            return;
+        if (ix0 != cx0 || iy0 != cy0 || ix1 != cx1 || iy1 != cy1)
+            quad(ix0, iy0, ix1, iy1);
     }
     gl::submit(img.texture, img.texW, img.texH, q, 6, img.opaque);
 }

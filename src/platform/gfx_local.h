@@ -46,6 +46,12 @@ struct TImage {
     int texW = 0, texH = 0;     // the texture's size
     bool dirty = true;
     bool opaque = false; // every texel at full alpha, known once uploaded
+    // Per frame, the box round its texels with any alpha (frame pixels, right
+    // and bottom excluded), known once uploaded; empty when not known.
+    struct Ink {
+        int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<Ink> ink;
     bool pixelsFreed = false; // frames keep their size but no pixels
     // Solid-pixel masks for collisions, built on first use.
     std::vector<std::vector<uint8_t>> solid;
@@ -266,6 +272,11 @@ void submit(unsigned texture, int texW, int texH, const Vertex* v, int count, bo
 // round it (texels of the picture's texture): drawn as the upright rectangle
 // around it where that is the faster form. False when it is not drawn here.
 bool submitTurned(const TImage& img, const Vertex corners[4]);
+// Whether a quad of the picture (texels of its texture) may be cut to its
+// frame's ink and a texel round it: filtered, and sampling its full-size level
+// alone (no mipmaps, or every texel drawn larger than a pixel). Unfiltered,
+// the texel a pixel picks may move with the cut.
+bool cutToInk(const TImage& img, const Vertex q[6]);
 Pixmap grab(int x, int y, int w, int h);
 bool windowOpen();
 

@@ -1766,6 +1766,35 @@ bool remakeLater(TImage& img)
     return true;
 }
 
+// Each frame's box of texels with any alpha.
+void findInk(TImage& img)
+{
+    img.ink.clear();
+    for (const TPixmap& f : img.frames) {
+        if (f.pixels.size() != static_cast<size_t>(f.width) * f.height)
+            return img.ink.clear();
+        int x0 = f.width, y0 = f.height, x1 = 0, y1 = 0;
+        for (int y = 0; y < f.height; ++y) {
+            const uint32_t* row = f.pixels.data() + static_cast<size_t>(y) * f.width;
+            int l = 0, r = f.width;
+            while (l < r && (row[l] >> 24) == 0)
+                ++l;
+            if (l == r)
+                continue;
+            while ((row[r - 1] >> 24) == 0)
+                --r;
+            x0 = std::min(x0, l);
+            x1 = std::max(x1, r);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+        if (x1 <= x0)
+            x0 = y0 = x1 = y1 = 0;
+        img.ink.push_back({static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
+                           static_cast<int16_t>(y1)});
+    }
+}
+
 } // namespace
 
 void prepareImage(TImage& img)
@@ -1792,6 +1821,7 @@ void prepareImage(TImage& img)
         img.texW = t.texW;
         img.texH = t.texH;
         img.opaque = t.opaque;
+        img.ink = t.ink;
         for (auto& f : img.frames)
             std::vector<uint32_t>().swap(f.pixels);
         img.pixelsFreed = true;
@@ -1826,6 +1856,7 @@ void prepareImage(TImage& img)
     const std::vector<uint32_t> atlas =
         frameBlock(img.frames, img.width, img.height, img.atlasCols, img.atlasW, img.atlasH);
     img.opaque = std::all_of(atlas.begin(), atlas.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    findInk(img);
     if (have && img.page >= 0) {
         // Same size on the same page: write it over its old place.
         glBindTexture(GL_TEXTURE_2D, img.texture);
@@ -2062,6 +2093,12 @@ float texelScale(const Vertex* v, int count)
 }
 
 } // namespace
+
+bool cutToInk(const TImage& img, const Vertex q[6])
+{
+    return filteredPicture(img.texture) &&
+           (rd.mipmapped.count(img.texture) == 0 || texelScale(q, 6) * targetScale() >= kMagnified);
+}
 
 void releaseImage(TImage& img)
 {
