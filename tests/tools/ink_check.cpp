@@ -6,7 +6,7 @@
 // as the frame's ink; run again with VELMORA_WHOLE_QUADS=1 it draws the whole
 // quad, and the two pictures must match.
 //   ink_check OUT.png
-#include "platform/platform.h"
+#include "check_frame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -49,11 +49,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: ink_check OUT.png\n");
         return 2;
     }
-    plat::init(plat::Backend::Real);
-    if (!plat::openGraphics(800, 600, 32, 60)) {
-        std::fprintf(stderr, "ink_check: no window\n");
+    if (!checks::openWindow("ink_check", false))
         return 1;
-    }
     const int mip = plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE;
     const plat::Image plain = plat::loadImageFromPixmap(framed(40, 30, 6, 9, 2, 0, 0x30C060u), plat::FILTEREDIMAGE);
     const plat::Image nearest = plat::loadImageFromPixmap(framed(20, 20, 3, 3, 5, 1, 0xC040C0u), 0);
@@ -61,17 +58,7 @@ int main(int argc, char** argv)
     const plat::Image frames = plat::loadAnimImageFromPixmap(strip(), 24, 24, 0, 3, plat::FILTEREDIMAGE);
     plat::midHandleImage(mipmapped);
     for (int frame = 0; frame < 3; ++frame) {
-        plat::setClsColor(20, 30, 50);
-        plat::cls();
-        plat::setRotation(0);
-        plat::setScale(1, 1);
-        plat::setAlpha(1);
-        plat::setColor(255, 255, 255);
-        plat::setBlend(plat::SOLIDBLEND);
-        for (int i = 0; i < 16; ++i) {
-            plat::setColor(40 + 12 * i, 120 - 5 * i, 90 + 30 * (i % 3));
-            plat::drawRect(static_cast<float>(i * 50), 0, 50, 600);
-        }
+        checks::drawBars(16);
         int n = 0;
         for (int row = 0; row < 6; ++row)
             for (int col = 0; col < 8; ++col, ++n) {
@@ -97,10 +84,5 @@ int main(int argc, char** argv)
             }
         plat::flip();
     }
-    const plat::Pixmap shot = plat::grabPixmap(0, 0, 800, 600);
-    if (!shot || !plat::savePixmapPNG(*shot, fromUtf8(argv[1]))) {
-        std::fprintf(stderr, "ink_check: cannot save %s\n", argv[1]);
-        return 1;
-    }
-    plat::endProgram(0);
+    return checks::saveFrameAndEnd("ink_check", argv[1]);
 }

@@ -5,7 +5,7 @@
 // so frames are drawn over the last one where they changed: run with
 // VELMORA_CHECK_REDRAW=1, the renderer reports any that differ from the whole.
 //   tint_check [--window]
-#include "platform/platform.h"
+#include "check_frame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +76,8 @@ int check(const plat::TPixmap& pm, const char* where)
 int main(int argc, char** argv)
 {
     const bool window = argc > 1 && std::strcmp(argv[1], "--window") == 0;
-    plat::init(plat::Backend::Real);
-    if (!plat::openGraphics(800, 600, window ? 0 : 32, 60)) {
-        std::fprintf(stderr, "tint_check: no window\n");
+    if (!checks::openWindow("tint_check", window))
         return 1;
-    }
     const plat::Image square =
         plat::loadImageFromPixmap(plat::TPixmap(100, 100, 0xFF000000u | kGrey), plat::FILTEREDIMAGE);
     const plat::Image dot = plat::loadImageFromPixmap(plat::TPixmap(16, 16, 0xFFFFFFFFu), plat::FILTEREDIMAGE);

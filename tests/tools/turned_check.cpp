@@ -5,7 +5,7 @@
 // turned; run again with VELMORA_TURNED_AS_QUADS=1, it draws the turned quad
 // itself, and the two pictures must match.
 //   turned_check OUT.png [--window]
-#include "platform/platform.h"
+#include "check_frame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,27 +45,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool window = argc > 2 && std::strcmp(argv[2], "--window") == 0;
-    plat::init(plat::Backend::Real);
-    if (!plat::openGraphics(800, 600, window ? 0 : 32, 60)) {
-        std::fprintf(stderr, "turned_check: no window\n");
+    if (!checks::openWindow("turned_check", window))
         return 1;
-    }
     const int flags = plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE;
     const plat::Image pictures[2] = {plat::loadImageFromPixmap(arrow(32, 32, 0x3060E0, false), flags),
                                      plat::loadImageFromPixmap(arrow(20, 24, 0xE04020, true), flags)};
     for (const plat::Image& img : pictures)
         plat::midHandleImage(img);
     for (int frame = 0; frame < 3; ++frame) {
-        plat::setClsColor(20, 30, 50);
-        plat::cls();
-        plat::setRotation(0);
-        plat::setScale(1, 1);
-        plat::setAlpha(1);
-        plat::setBlend(plat::SOLIDBLEND);
-        for (int i = 0; i < 8; ++i) {
-            plat::setColor(40 + 25 * i, 120 - 10 * i, 90 + 15 * (i % 3));
-            plat::drawRect(static_cast<float>(i * 100), 0, 100, 600);
-        }
+        checks::drawBars(8);
         int n = 0;
         for (int row = 0; row < 12; ++row)
             for (int col = 0; col < 16; ++col, ++n) {
@@ -80,11 +68,5 @@ int main(int argc, char** argv)
             }
         plat::flip();
     }
-    const plat::Pixmap shot = plat::grabPixmap(0, 0, 800, 600);
-    if (!shot || !plat::savePixmapPNG(*shot, fromUtf8(argv[1]))) {
-        std::fprintf(stderr, "turned_check: cannot save %s\n", argv[1]);
-        return 1;
-    }
-    // Ends as the game does, so a sanitizer build checks for leaks while the GL driver is loaded.
-    plat::endProgram(0);
+    return checks::saveFrameAndEnd("turned_check", argv[1]);
 }

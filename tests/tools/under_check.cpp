@@ -6,7 +6,7 @@
 // name): the copy must follow each time. Run with VELMORA_CHECK_REDRAW=1,
 // the renderer reports every partial frame that differs from the whole one.
 //   under_check [--window]
-#include "platform/platform.h"
+#include "check_frame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,11 +43,8 @@ void drawFrame(const plat::Image& back, const plat::Image& sprite, int frame)
 int main(int argc, char** argv)
 {
     const bool window = argc > 1 && std::strcmp(argv[1], "--window") == 0;
-    plat::init(plat::Backend::Real);
-    if (!plat::openGraphics(800, 600, window ? 0 : 32, 60)) {
-        std::fprintf(stderr, "under_check: no window\n");
+    if (!checks::openWindow("under_check", window))
         return 1;
-    }
     plat::TPixmap dot(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
