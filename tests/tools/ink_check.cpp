@@ -1,10 +1,11 @@
 // ink_check: pictures with clear margins drawn blended every way the game
-// draws them (alpha and light blending, faded, tinted, scaled, stretched, a
-// part of a frame, frames of a strip with their ink in different places, a
-// frame with none, mipmapped ones magnified and minified) over a patterned
-// background, and the frame saved. The renderer draws such a quad only as far
-// as the frame's ink; run again with VELMORA_WHOLE_QUADS=1 it draws the whole
-// quad, and the two pictures must match.
+// draws them (alpha and light blending, faded, tinted, scaled, mirrored,
+// turned, stretched, a part of a frame, frames of a strip with their ink in
+// different places, a frame with none, mipmapped ones magnified and
+// minified) over a patterned background, and the frame saved. The renderer
+// draws such a quad only as far as the frame's ink; run again with
+// VELMORA_WHOLE_QUADS=1 it draws the whole quad, and the two pictures must
+// match.
 //   ink_check OUT.png
 #include "check_frame.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
                 plat::setAlpha(n % 3 ? 1.f : 0.5f);
                 plat::setColor(255, n % 4 ? 255 : 128, 255);
                 const float s = 0.7f + 0.25f * static_cast<float>(col % 4);
-                plat::setScale(s, row % 2 ? s : 1.3f);
+                // mirrored now and then: the ink's box turns with the picture
+                plat::setScale(col % 4 == 1 ? -s : s, row % 2 ? s : 1.3f);
                 plat::setRotation(n % 7 == 3 ? 30.f : 0.f);
                 switch (row) {
                 case 0: plat::drawImage(plain, x, y); break;
