@@ -47,7 +47,6 @@ inline int saveFrameAndEnd(const char* tool, const char* path)
         return 1;
     }
     plat::endProgram(0);
-    return 0;
 }
 
 } // namespace checks

@@ -9,7 +9,7 @@
 //   ink_check OUT.png
 #include "check_frame.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
