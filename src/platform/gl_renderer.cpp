@@ -110,10 +110,11 @@ constexpr size_t kDrawPiece = 682 * 6;
 constexpr size_t kSlantedRun = 16 * 6;
 
 // Scenes ended early that may wait for the rasterizer at once. It keeps every
-// scene it ever had to make, each holding its last commands until reused
-// (about 200 KB), but a scene that cannot end puts every draw after a turned
-// sprite in the tiles it touches on the slow path too: with two, a busy
-// board's slow tiles held three times the draws. Its cascade uses about ten.
+// scene it ever had to make, each holding its last commands until reused (at
+// the peak, 0.2 MB each full screen but 1 MB in a window, for reasons not
+// known). But a scene that cannot end puts every draw after a turned sprite
+// in the tiles it touches on the slow path too: with two, a busy board's slow
+// tiles held three times the draws. Its cascade uses about ten.
 constexpr size_t kScenesWaiting = 16;
 // A software GL holds a scene's commands until it draws them: a frame drawn
 // upright all through would be one scene holding them all. One ends after
